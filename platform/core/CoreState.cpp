@@ -1,0 +1,201 @@
+// The core's shared state, handle lookups, the driver in use and rectangle helpers.
+#include "platform/core/CoreState.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/win/constants.h"
+
+namespace zar::platform {
+
+namespace {
+std::unique_ptr<Driver>& DriverSlot() {
+  static std::unique_ptr<Driver> driver;
+  return driver;
+}
+
+std::unique_ptr<Driver> MakeDriverFromEnvironment() {
+  const char* pick = std::getenv("ZAR_PLATFORM");
+  std::string choice = pick ? pick : "";
+  if (choice.empty()) choice = std::getenv("DISPLAY") ? "x11" : "headless";
+  if (choice != "headless") {
+    if (auto x11 = CreateNamedDriver(choice)) return x11;
+    if (pick)
+      std::fprintf(stderr, "zargui: display driver \"%s\" is not available; using headless\n",
+                   choice.c_str());
+  }
+  return std::make_unique<headless::HeadlessDriver>();
+}
+}  // namespace
+
+namespace {
+std::map<std::string, DriverFactory>& Factories() {
+  static std::map<std::string, DriverFactory> factories;
+  return factories;
+}
+}  // namespace
+
+void RegisterDriverFactory(const std::string& name, DriverFactory factory) {
+  Factories()[name] = factory;
+}
+
+std::unique_ptr<Driver> CreateNamedDriver(const std::string& name) {
+  auto it = Factories().find(name);
+  if (it == Factories().end() || !it->second) return nullptr;
+  return it->second();
+}
+
+Driver& CurrentDriver() {
+  auto& slot = DriverSlot();
+  if (!slot) slot = MakeDriverFromEnvironment();
+  return *slot;
+}
+
+void InstallDriver(std::unique_ptr<Driver> driver) { DriverSlot() = std::move(driver); }
+
+bool HasDriver() { return DriverSlot() != nullptr; }
+
+}  // namespace zar::platform
+
+namespace zar::core {
+
+uintptr_t NewHandleValue() {
+  // Start high and step by 4 so values look like aligned pointers but never match a real object,
+  // and are never handed out twice.
+  static std::atomic<uintptr_t> next{0x10000};
+  return next.fetch_add(4);
+}
+
+CoreState& State() {
+  // Never destroyed: windows may still be torn down from static destructors at exit.
+  static CoreState* state = new CoreState;
+  return *state;
+}
+
+platform::Driver& Drv() { return platform::CurrentDriver(); }
+
+uint64_t Now() { return Drv().nowMs(); }
+
+Window* Find(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto& windows = State().windows;
+  auto it = windows.find(reinterpret_cast<uintptr_t>(hwnd));
+  return it == windows.end() ? nullptr : it->second.get();
+}
+
+HWND TopOf(HWND hwnd) {
+  Window* w = Find(hwnd);
+  while (w && w->parent) w = Find(w->parent);
+  return w ? w->handle : nullptr;
+}
+
+Window* FindTop(HWND hwnd) { return Find(TopOf(hwnd)); }
+
+platform::NativeWindowId NativeId(HWND hwnd) { return reinterpret_cast<uintptr_t>(hwnd); }
+
+Window* FromNativeId(platform::NativeWindowId id) {
+  Window* w = Find(reinterpret_cast<HWND>(static_cast<uintptr_t>(id)));
+  return (w && !w->parent) ? w : nullptr;
+}
+
+bool ClientOrigin(HWND hwnd, POINT* origin) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  LONG x = 0, y = 0;
+  while (w) {
+    x += w->rect.left;
+    y += w->rect.top;
+    w = w->parent ? Find(w->parent) : nullptr;
+  }
+  origin->x = x;
+  origin->y = y;
+  return true;
+}
+
+bool ClientRectInTop(HWND hwnd, RECT* out, POINT* originInTop) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  // Walk up, accumulating the offset of hwnd's client area inside the top-level window and
+  // clipping to each ancestor's client area.
+  LONG x = 0, y = 0;
+  RECT clip{0, 0, w->Width(), w->Height()};
+  Window* cur = w;
+  while (cur->parent) {
+    x += cur->rect.left;
+    y += cur->rect.top;
+    Window* parent = Find(cur->parent);
+    if (!parent) return false;
+    RECT parentClient{-x, -y, parent->Width() - x, parent->Height() - y};
+    Intersect(&clip, clip, parentClient);
+    cur = parent;
+  }
+  out->left = clip.left + x;
+  out->top = clip.top + y;
+  out->right = clip.right + x;
+  out->bottom = clip.bottom + y;
+  if (out->right < out->left) out->right = out->left;
+  if (out->bottom < out->top) out->bottom = out->top;
+  if (originInTop) {
+    originInTop->x = x;
+    originInTop->y = y;
+  }
+  return true;
+}
+
+bool IsVisibleChain(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  while (w) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    w = w->parent ? Find(w->parent) : nullptr;
+  }
+  return true;
+}
+
+bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool Intersect(RECT* out, const RECT& a, const RECT& b) {
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+         a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (RectEmpty(r)) {
+    *out = RECT{0, 0, 0, 0};
+    return false;
+  }
+  *out = r;
+  return true;
+}
+
+void UnionInto(RECT* acc, const RECT& r) {
+  if (RectEmpty(r)) return;
+  if (RectEmpty(*acc)) {
+    *acc = r;
+    return;
+  }
+  if (r.left < acc->left) acc->left = r.left;
+  if (r.top < acc->top) acc->top = r.top;
+  if (r.right > acc->right) acc->right = r.right;
+  if (r.bottom > acc->bottom) acc->bottom = r.bottom;
+}
+
+bool PointIn(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+void PixelBuffer::Resize(int w, int h) {
+  if (w < 0) w = 0;
+  if (h < 0) h = 0;
+  if (w == width && h == height) return;
+  std::vector<uint32_t> next(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  int copyW = w < width ? w : width;
+  int copyH = h < height ? h : height;
+  for (int y = 0; y < copyH; ++y)
+    std::memcpy(next.data() + static_cast<size_t>(y) * w, Row(y), sizeof(uint32_t) * copyW);
+  pixels.swap(next);
+  width = w;
+  height = h;
+}
+
+}  // namespace zar::core

@@ -1,0 +1,33 @@
+// What a driver feeds into the window manager: raw pointer, keyboard and window-system events.
+// Core decides which window each one reaches and turns it into platform messages.
+#pragma once
+
+#include <string>
+
+#include "platform/driver.h"
+
+namespace zar::core {
+
+enum class MouseButton { Left, Right, Middle };
+
+void InputPointerMove(int screenX, int screenY);
+void InputPointerButton(MouseButton button, bool down);
+// Wheel rotation in the platform's units: 120 per notch, positive away from the user.
+void InputWheel(int delta);
+// A key by its virtual-key code. `text` is what the keyboard layout or input method makes of the
+// press; empty lets TranslateMessage derive the character from the code.
+void InputKey(int vk, bool down, int scanCode = 0, bool extended = false,
+              const std::u16string& text = {});
+// Committed text (input method, paste from the window system): posted WM_CHAR messages to the
+// focus window.
+void InputText(const std::u16string& text);
+// The window system lost pixels of a window: present them again from the backing store.
+void InputExpose(platform::NativeWindowId id, int left, int top, int right, int bottom);
+// The user asked the window system to close a window.
+void InputCloseRequest(platform::NativeWindowId id);
+// The window system moved the keyboard focus to or away from one of our windows.
+void InputFocus(platform::NativeWindowId id, bool gained);
+// The window system moved or resized one of our top-level windows.
+void InputConfigured(platform::NativeWindowId id, int x, int y, int width, int height);
+
+}  // namespace zar::core

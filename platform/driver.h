@@ -1,0 +1,97 @@
+// The narrow interface between the window manager (platform/core) and a backend that moves pixels
+// and events between it and a real or virtual screen. A driver owns no window logic: core decides
+// which window gets an event, what is invalid and which timer is due.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zar::platform {
+
+// Identifies a top-level window towards the driver; core's handle value, never reused while alive.
+using NativeWindowId = uint64_t;
+
+struct ScreenInfo {
+  int width = 1280;
+  int height = 800;
+  // Screen minus panels; what SystemParametersInfoA(SPI_GETWORKAREA) answers.
+  int workLeft = 0, workTop = 0, workRight = 1280, workBottom = 800;
+};
+
+struct NativeWindowDesc {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool popup = false;        // undecorated and unmanaged (tooltips, menus, drop-downs, strips)
+  bool topmost = false;
+  bool noActivate = false;   // never takes activation or focus from the window system
+  uint32_t style = 0;        // the window's own style bits, for drivers that need more detail
+  uint32_t exStyle = 0;
+  std::u16string title;
+};
+
+// Stock cursor shapes the core asks a driver to show; created cursors come as planes.
+enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, Size, Icon, SizeNWSE, SizeNESW,
+                         SizeWE, SizeNS, SizeAll, No, Hidden, Custom };
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual const char* name() const = 0;
+
+  // Screen facts.
+  virtual ScreenInfo screen() const = 0;
+
+  // Clock in milliseconds, monotonic. Headless: the virtual clock.
+  virtual uint64_t nowMs() const = 0;
+  // Blocks until input may be available, the time-out (ms; -1 = none) passes, or wake() is called;
+  // then feeds any pending events into core. Returns false when no event can ever arrive
+  // (headless with nothing scheduled, or the display connection was lost).
+  virtual bool wait(int64_t timeoutMs) = 0;
+  // Any thread: ends a wait() early (a message was posted from another thread).
+  virtual void wake() = 0;
+
+  // Native surfaces of top-level windows. `zorderBelow` is the window this one sits directly
+  // under (0: top of the stack).
+  virtual void createWindow(NativeWindowId id, const NativeWindowDesc& desc) = 0;
+  virtual void destroyWindow(NativeWindowId id) = 0;
+  virtual void showWindow(NativeWindowId id, bool visible) = 0;
+  virtual void moveWindow(NativeWindowId id, int x, int y, int width, int height) = 0;
+  virtual void restack(NativeWindowId id, NativeWindowId zorderBelow) = 0;
+  virtual void setTitle(NativeWindowId id, const std::u16string& title) = 0;
+  virtual void activateWindow(NativeWindowId id) = 0;
+  // Pixels of a backing store (32-bit B,G,R,x rows, top-down, `stride` bytes) changed inside the
+  // given rectangle of the window; the driver presents that rectangle.
+  virtual void present(NativeWindowId id, const uint8_t* pixels, int stride, int width, int height,
+                       int left, int top, int right, int bottom) = 0;
+
+  // Pointer.
+  virtual void setCursor(CursorShape shape) = 0;
+  virtual void warpPointer(int x, int y) = 0;
+  virtual void confinePointer(bool on, int left, int top, int right, int bottom) = 0;
+  virtual void grabPointer(NativeWindowId id, bool on) = 0;
+
+  // Input method spot (screen coordinates of the composition window).
+  virtual void setImeSpot(NativeWindowId id, int x, int y) = 0;
+
+  // Small services.
+  virtual void beep() = 0;
+  // The help viewer: a help file opened with a command (1 = at a context number) and its data.
+  virtual void showHelp(const std::u16string& file, unsigned command, uintptr_t data) = 0;
+  // The system's own message box, before any window exists. Returns the button id.
+  virtual int systemMessageBox(const std::u16string& text, const std::u16string& caption,
+                               unsigned type) = 0;
+};
+
+using DriverFactory = std::unique_ptr<Driver> (*)();
+// Drivers other than headless register themselves by name ("x11") from their own unit.
+void RegisterDriverFactory(const std::string& name, DriverFactory factory);
+std::unique_ptr<Driver> CreateNamedDriver(const std::string& name);
+bool HasDriver();
+
+// The driver in use; created on first use from ZAR_PLATFORM (headless|x11), else x11 when DISPLAY
+// is set and the x11 driver is built, else headless.
+Driver& CurrentDriver();
+// Replaces the driver (tests); core keeps no native state across the switch.
+void InstallDriver(std::unique_ptr<Driver> driver);
+
+}  // namespace zar::platform

@@ -1,0 +1,124 @@
+// The test bench driver: a virtual screen composed from the top-level windows, a virtual clock
+// that tests advance, input that tests inject, and records of everything the library asked of the
+// window system (beeps, help, message boxes, cursor, input-method spot). Deterministic.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/driver.h"
+
+namespace zar::headless {
+
+struct MessageBoxRecord {
+  std::u16string text;
+  std::u16string caption;
+  unsigned type = 0;
+};
+
+struct HelpRecord {
+  std::u16string file;
+  unsigned command = 0;
+  uintptr_t data = 0;
+};
+
+struct NativeWindowRecord {
+  platform::NativeWindowDesc desc;
+  bool visible = false;
+  platform::NativeWindowId below = 0;  // the window directly above it, 0 at the top
+  int presents = 0;                    // rectangles presented so far
+  int lastLeft = 0, lastTop = 0, lastRight = 0, lastBottom = 0;
+};
+
+class HeadlessDriver : public platform::Driver {
+ public:
+  HeadlessDriver();
+
+  // Bench controls.
+  void SetScreen(const platform::ScreenInfo& info) { screen_ = info; }
+  void SetClock(uint64_t ms) { clock_.store(ms); }
+  void AdvanceClock(uint64_t ms) { clock_.fetch_add(ms); }
+  // Called when the loop would block: it may inject input or advance the clock and returns true
+  // when it did something. Without one (or when it returns false) a wait with a time-out lets
+  // that much virtual time pass, and a wait without one reports that nothing can arrive.
+  void SetIdleHook(std::function<bool()> hook) { idleHook_ = std::move(hook); }
+  // How long (real milliseconds) an endless wait waits for another thread's post first.
+  void SetRealWaitLimit(int ms) { realWaitLimitMs_ = ms; }
+  // Answers for the next system message boxes, in order; IDOK once they run out.
+  void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+
+  // Records.
+  int beeps() const { return beeps_; }
+  const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+  const std::vector<HelpRecord>& helpRequests() const { return help_; }
+  platform::CursorShape cursor() const { return cursor_; }
+  bool pointerConfined() const { return confined_; }
+  bool pointerGrabbed() const { return grabbed_ != 0; }
+  int warpX() const { return warpX_; }
+  int warpY() const { return warpY_; }
+  bool imeSpot(platform::NativeWindowId id, int* x, int* y) const;
+  const std::map<platform::NativeWindowId, NativeWindowRecord>& windows() const { return windows_; }
+  int wakes() const { return wakes_.load(); }
+  void ClearRecords();
+
+  // platform::Driver
+  const char* name() const override { return "headless"; }
+  platform::ScreenInfo screen() const override { return screen_; }
+  uint64_t nowMs() const override { return clock_.load(); }
+  bool wait(int64_t timeoutMs) override;
+  void wake() override;
+  void createWindow(platform::NativeWindowId id, const platform::NativeWindowDesc& desc) override;
+  void destroyWindow(platform::NativeWindowId id) override;
+  void showWindow(platform::NativeWindowId id, bool visible) override;
+  void moveWindow(platform::NativeWindowId id, int x, int y, int width, int height) override;
+  void restack(platform::NativeWindowId id, platform::NativeWindowId zorderBelow) override;
+  void setTitle(platform::NativeWindowId id, const std::u16string& title) override;
+  void activateWindow(platform::NativeWindowId) override {}
+  void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
+               int height, int left, int top, int right, int bottom) override;
+  void setCursor(platform::CursorShape shape) override { cursor_ = shape; }
+  void warpPointer(int x, int y) override {
+    warpX_ = x;
+    warpY_ = y;
+  }
+  void confinePointer(bool on, int, int, int, int) override { confined_ = on; }
+  void grabPointer(platform::NativeWindowId id, bool on) override { grabbed_ = on ? id : 0; }
+  void setImeSpot(platform::NativeWindowId id, int x, int y) override;
+  void beep() override { ++beeps_; }
+  void showHelp(const std::u16string& file, unsigned command, uintptr_t data) override;
+  int systemMessageBox(const std::u16string& text, const std::u16string& caption,
+                       unsigned type) override;
+
+ private:
+  platform::ScreenInfo screen_;
+  std::atomic<uint64_t> clock_{0};
+  std::function<bool()> idleHook_;
+  int realWaitLimitMs_ = 0;
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCv_;
+  bool woken_ = false;
+  std::atomic<int> wakes_{0};
+  std::map<platform::NativeWindowId, NativeWindowRecord> windows_;
+  std::map<platform::NativeWindowId, std::pair<int, int>> imeSpots_;
+  std::vector<MessageBoxRecord> boxes_;
+  std::deque<int> answers_;
+  std::vector<HelpRecord> help_;
+  platform::CursorShape cursor_ = platform::CursorShape::Arrow;
+  bool confined_ = false;
+  platform::NativeWindowId grabbed_ = 0;
+  int warpX_ = 0, warpY_ = 0;
+  int beeps_ = 0;
+};
+
+// The headless driver in use; installs a fresh one (and resets the window manager) when the
+// current driver is another kind or `fresh` is set.
+HeadlessDriver& UseHeadless(bool fresh = true);
+
+}  // namespace zar::headless
