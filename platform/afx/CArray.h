@@ -26,6 +26,7 @@
 
 #include "platform/afx/CException.h"
 #include "platform/afx/CObject.h"
+#include "platform/win/types.h"
 
 namespace zar::afx::detail {
 

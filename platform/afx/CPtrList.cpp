@@ -1,5 +1,6 @@
 #include "platform/afx/CPtrList.h"
 
+#include <atomic>
 #include <new>
 
 #include "platform/afx/CException.h"
@@ -13,6 +14,13 @@ constexpr unsigned kIndexBits = kWide ? 32 : 20;
 constexpr uintptr_t kIndexMask = (uintptr_t{1} << kIndexBits) - 1;
 constexpr uintptr_t kMaxSerial = kWide ? 0x7FFFFFFF : 0x7FF;
 constexpr int kMaxSlots = kWide ? 0x7FFFFFFF : static_cast<int>(kIndexMask);
+
+// Serials come from one counter for every list, so a position of one list does not name a node
+// of another (until the counter wraps around).
+uintptr_t NextSerial() {
+  static std::atomic<uintptr_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) % kMaxSerial + 1;
+}
 
 }  // namespace
 
@@ -51,8 +59,7 @@ int CPtrList::NewSlot(void* data) {
   Slot& slot = m_slots[static_cast<size_t>(index)];
   slot.data = data;
   slot.prev = slot.next = -1;
-  slot.serial = m_nextSerial;
-  m_nextSerial = m_nextSerial == kMaxSerial ? 1 : m_nextSerial + 1;
+  slot.serial = NextSerial();
   return index;
 }
 
@@ -164,7 +171,7 @@ void CPtrList::AddTail(CPtrList* pNewList) {
 }
 
 void CPtrList::RemoveAll() {
-  // The serial counter carries on, so positions from before stay refused.
+  // Serials are never reused soon, so positions from before stay refused.
   m_slots.clear();
   m_slots.shrink_to_fit();
   m_nHead = m_nTail = m_nFree = -1;

@@ -1,10 +1,10 @@
 // CPtrList: a doubly linked list of untyped pointers, walked with POSITION values.
 //
 // A POSITION names one node of one list. It is an opaque key (the node's slot and a serial number
-// unique within the list), never an address: a position of a removed node, of another list or a
-// made-up value is refused with CInvalidArgException* (thrown by pointer; the catch site calls
-// Delete()), as are GetHead/GetTail/RemoveHead/RemoveTail on an empty list. Null is the end of a
-// walk. A reference returned by GetAt, GetNext, GetPrev, GetHead or GetTail stays valid while its
+// drawn from a process-wide counter), never an address: a position of a removed node, of another
+// list or a made-up value is refused with CInvalidArgException* (thrown by pointer; the catch site
+// calls Delete()), as are GetHead/GetTail/RemoveHead/RemoveTail on an empty list. Null is the end
+// of a walk. A reference returned by GetAt, GetNext, GetPrev, GetHead or GetTail stays valid while its
 // node is in the list, whatever else is added.
 //
 // Removing while walking: GetNext advances the position before the caller removes the node it
@@ -52,7 +52,7 @@ class CPtrList : public CObject {
   // Null for an empty list.
   POSITION GetHeadPosition() const;
   POSITION GetTailPosition() const;
-  // Return the element at rPosition and move rPosition to the next (previous) node, null at the end.
+  // The element at rPosition; rPosition moves to the next (previous) node, null at the end.
   void*& GetNext(POSITION& rPosition);
   void* GetNext(POSITION& rPosition) const;
   void*& GetPrev(POSITION& rPosition);
@@ -91,5 +91,4 @@ class CPtrList : public CObject {
   int m_nTail = -1;
   int m_nFree = -1;
   int m_nCount = 0;
-  uintptr_t m_nextSerial = 1;
 };

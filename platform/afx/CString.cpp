@@ -43,11 +43,11 @@ CString::CString(CString&& other) noexcept
       m_nCapacity(std::exchange(other.m_nCapacity, 0)) {}
 
 CString::CString(LPCSTR psz) {
-  if (psz) Assign(psz, LengthOf(psz));
+  if (!IS_INTRESOURCE(psz)) Assign(psz, LengthOf(psz));
 }
 
 CString::CString(LPCSTR pch, int nLength) {
-  if (nLength < 0 || (!pch && nLength > 0)) AfxThrowInvalidArgException();
+  if (nLength < 0 || (IS_INTRESOURCE(pch) && nLength > 0)) AfxThrowInvalidArgException();
   Assign(pch, nLength);
 }
 
@@ -78,7 +78,7 @@ CString& CString::operator=(CString&& other) noexcept {
 }
 
 CString& CString::operator=(LPCSTR psz) {
-  if (!psz) {
+  if (IS_INTRESOURCE(psz)) {
     m_nLength = 0;
     if (m_pch) m_pch[0] = '\0';
   } else {
@@ -168,7 +168,7 @@ CString& CString::operator+=(const CString& other) {
 }
 
 CString& CString::operator+=(LPCSTR psz) {
-  if (psz) Append(psz, LengthOf(psz));
+  if (!IS_INTRESOURCE(psz)) Append(psz, LengthOf(psz));
   return *this;
 }
 
@@ -204,12 +204,12 @@ CString operator+(char a, const CString& b) {
 }
 
 int CString::Compare(LPCSTR psz) const {
-  if (!psz) AfxThrowInvalidArgException();
+  if (IS_INTRESOURCE(psz)) AfxThrowInvalidArgException();
   return CompareBytes(*this, psz, false);
 }
 
 int CString::CompareNoCase(LPCSTR psz) const {
-  if (!psz) AfxThrowInvalidArgException();
+  if (IS_INTRESOURCE(psz)) AfxThrowInvalidArgException();
   return CompareBytes(*this, psz, true);
 }
 
@@ -220,7 +220,7 @@ int CString::Find(char ch, int nStart) const {
 }
 
 int CString::Find(LPCSTR pszSub, int nStart) const {
-  if (!pszSub) AfxThrowInvalidArgException();
+  if (IS_INTRESOURCE(pszSub)) AfxThrowInvalidArgException();
   if (nStart < 0 || nStart > m_nLength) return -1;
   const char* text = *this;
   const char* hit = std::strstr(text + nStart, pszSub);
@@ -273,7 +273,7 @@ void CString::Format(LPCSTR pszFormat, ...) {
 }
 
 void CString::FormatV(LPCSTR pszFormat, va_list args) {
-  if (!pszFormat) AfxThrowInvalidArgException();
+  if (IS_INTRESOURCE(pszFormat)) AfxThrowInvalidArgException();
   va_list measure;
   va_copy(measure, args);
   const int nLength = std::vsnprintf(nullptr, 0, pszFormat, measure);

@@ -5,8 +5,8 @@
 //   platform's (which compare C strings) do.
 // - Case folding (CompareNoCase, MakeUpper, MakeLower) touches A-Z and a-z only.
 // - Bad arguments throw CInvalidArgException* (AfxThrowInvalidArgException): an index out of
-//   range, a negative count or length, a null text where one is needed (a null source for
-//   construction or assignment is the empty string). Exhausted memory or a length past INT_MAX
+//   range, a negative count or length, a null text (or a small number standing for a resource)
+//   where a text is needed; as the source of construction or assignment it is the empty string. Exhausted memory or a length past INT_MAX
 //   throws CMemoryException*. Both are thrown by pointer; the catch site calls Delete().
 #pragma once
 
@@ -19,14 +19,16 @@ class CString {
   CString() = default;
   CString(const CString& other);
   CString(CString&& other) noexcept;
-  CString(LPCSTR psz);  // null: empty
+  // Null is the empty string, and so is a string-resource number (MAKEINTRESOURCE): the
+  // executable has no string resources here.
+  CString(LPCSTR psz);
   CString(LPCSTR pch, int nLength);  // nLength characters, zeros included; null needs nLength 0
   explicit CString(char ch, int nRepeat = 1);
   ~CString();
 
   CString& operator=(const CString& other);
   CString& operator=(CString&& other) noexcept;
-  CString& operator=(LPCSTR psz);
+  CString& operator=(LPCSTR psz);  // as the constructor
   CString& operator=(char ch);
 
   int GetLength() const { return m_nLength; }
@@ -40,7 +42,7 @@ class CString {
   void SetAt(int nIndex, char ch);
 
   CString& operator+=(const CString& other);
-  CString& operator+=(LPCSTR psz);  // null appends nothing
+  CString& operator+=(LPCSTR psz);  // null (or a resource number) appends nothing
   CString& operator+=(char ch);
   friend CString operator+(const CString& a, const CString& b);
   friend CString operator+(const CString& a, LPCSTR b);

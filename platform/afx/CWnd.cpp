@@ -45,12 +45,6 @@ afx_internal::CTempHandleMap<HWND, CWnd, &CWnd::m_hWnd>& TemporaryWnds() {
 INT_PTR ProcToLong(WNDPROC proc) { return reinterpret_cast<INT_PTR>(proc); }
 WNDPROC LongToProc(INT_PTR value) { return reinterpret_cast<WNDPROC>(value); }
 
-// A rectangle's extent as a window size; a rectangle too large for int is clamped.
-int Extent(LONG from, LONG to) {
-  int64_t d = static_cast<int64_t>(to) - static_cast<int64_t>(from);
-  return static_cast<int>(std::clamp<int64_t>(d, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 // What the window procedure and the create hook need of CWnd's private side.
@@ -163,7 +157,8 @@ HWND CWnd::Detach() {
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-  if (CWndRegistry::Get().SuperProc(hWnd)) return FALSE;  // already ours
+  // A window that still has our procedure (its object was detached) only needs the object.
+  if (CWndRegistry::Get().SuperProc(hWnd)) return Attach(hWnd);
   return CWndAccess::AttachAndSubclass(this, hWnd) ? TRUE : FALSE;
 }
 
@@ -213,7 +208,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
   return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                  Extent(rect.left, rect.right), Extent(rect.top, rect.bottom),
+                  RectExtent(rect.left, rect.right), RectExtent(rect.top, rect.bottom),
                   pParentWnd ? pParentWnd->m_hWnd : nullptr,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
@@ -254,6 +249,11 @@ BOOL CWnd::DestroyWindow() {
 }
 
 void CWnd::PostNcDestroy() {}
+
+int CWnd::RectExtent(LONG from, LONG to) {
+  int64_t d = static_cast<int64_t>(to) - static_cast<int64_t>(from);
+  return static_cast<int>(std::clamp<int64_t>(d, INT_MIN, INT_MAX));
+}
 
 // Dispatch.
 

@@ -74,8 +74,9 @@ class CWnd : public CCmdTarget {
                 LPVOID lpParam = nullptr);
   BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                 const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
-  // A child window (WS_CHILD is added); FALSE without a parent or with WS_POPUP. A null class
-  // name means the default child class.
+  // A child window (WS_CHILD is added); FALSE, before anything is created and without
+  // PostNcDestroy, when the parent has no window or the style has WS_POPUP. A null class name
+  // means the default child class.
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
               CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
   // Whether the platform window was destroyed.
@@ -104,8 +105,10 @@ class CWnd : public CCmdTarget {
   virtual void BeginModalState();  // default: disables this window
   virtual void EndModalState();    // default: enables it again
   virtual BOOL InModalState() const;
-  // Runs the modal loop until EndModalLoop and returns its value; −1 when a WM_QUIT ended it (the
-  // quit is posted again) or the window went away.
+  // Runs the modal loop until EndModalLoop and returns its value. A WM_QUIT met inside ends it
+  // with −1 and is posted again for the enclosing loop; the loop also ends when its window is
+  // destroyed (returning the last EndModalLoop value, −1 if none). Each message goes through the
+  // application's PumpMessage, so its PreTranslateMessage sees it.
   virtual int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
@@ -165,8 +168,9 @@ class CWnd : public CCmdTarget {
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
  protected:
-  // Called after the window's last message (WM_NCDESTROY), when m_hWnd is already null; a
-  // window object that owns itself deletes itself here.
+  // Called after the window's last message (WM_NCDESTROY) has been handled, whether or not a
+  // handler called the base OnNcDestroy, when m_hWnd is already null; a window object that owns
+  // itself deletes itself here.
   virtual void PostNcDestroy();
 
   // Default handlers: each runs Default() and returns its result, so a derived handler can call
@@ -216,6 +220,8 @@ class CWnd : public CCmdTarget {
   friend struct CWndAccess;
 
   explicit CWnd(HWND hWndMarker) : m_hWnd(hWndMarker) {}
+  // A rectangle's width or height as a window size; clamped when it does not fit an int.
+  static int RectExtent(LONG from, LONG to);
 
   static constexpr UINT kModalLoop = 0x1;      // RunModalLoop is running
   static constexpr UINT kContinueModal = 0x2;  // and has not been asked to end

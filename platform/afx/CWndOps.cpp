@@ -3,8 +3,6 @@
 // timer, a thread message, every window, the desktop), the call is not made.
 #include "platform/afx/CWnd.h"
 
-#include <cstdint>
-
 DWORD CWnd::GetStyle() const {
   return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
 }
@@ -85,13 +83,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
 
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
   if (!lpRect) return;
-  // Computed wide and clamped: a rectangle at the limits of LONG must not overflow.
-  auto extent = [](LONG from, LONG to) {
-    long long d = static_cast<long long>(to) - from;
-    return static_cast<int>(d > INT32_MAX ? INT32_MAX : d < INT32_MIN ? INT32_MIN : d);
-  };
-  ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, extent(lpRect->left, lpRect->right),
-               extent(lpRect->top, lpRect->bottom), bRepaint);
+  ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, RectExtent(lpRect->left, lpRect->right),
+               RectExtent(lpRect->top, lpRect->bottom), bRepaint);
 }
 
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {

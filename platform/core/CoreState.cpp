@@ -8,6 +8,9 @@
 
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/win/constants.h"
+#ifdef ZAR_HAVE_X11
+#include "platform/x11/X11Driver.h"
+#endif
 
 namespace zar::platform {
 
@@ -19,13 +22,21 @@ std::unique_ptr<Driver>& DriverSlot() {
 
 std::unique_ptr<Driver> MakeDriverFromEnvironment() {
   const char* pick = std::getenv("ZAR_PLATFORM");
-  std::string choice = pick ? pick : "";
-  if (choice.empty()) choice = std::getenv("DISPLAY") ? "x11" : "headless";
+  std::string choice = pick && *pick ? pick : "";
+  const char* display = std::getenv("DISPLAY");
+  if (choice.empty()) choice = display && *display ? "x11" : "headless";
   if (choice != "headless") {
-    if (auto x11 = CreateNamedDriver(choice)) return x11;
-    if (pick)
-      std::fprintf(stderr, "zargui: display driver \"%s\" is not available; using headless\n",
-                   choice.c_str());
+    if (auto named = CreateNamedDriver(choice)) return named;
+#ifdef ZAR_HAVE_X11
+    // zargui is a static library: a self-registering object in the x11 files would be dropped
+    // by the linker, so the driver is asked for here.
+    if (choice == "x11")
+      if (auto x11 = x11::CreateDriver()) return x11;
+#endif
+    std::fprintf(stderr, "zargui: display driver \"%s\" is not available; using headless\n",
+                 choice.c_str());
+  } else if (!pick || !*pick) {
+    std::fprintf(stderr, "zargui: DISPLAY is not set; using the headless driver\n");
   }
   return std::make_unique<headless::HeadlessDriver>();
 }

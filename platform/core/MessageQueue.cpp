@@ -164,21 +164,35 @@ bool TakeFromInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   return false;
 }
 
+// The first window of a visible tree that needs painting: a parent before its children and lower
+// siblings before higher ones, since they all draw into one backing store and what paints last
+// ends up on top.
+HWND FirstToPaint(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || !(w->style & WS_VISIBLE)) return nullptr;
+  if (w->invalid) return hwnd;
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+    if (HWND found = FirstToPaint(*it)) return found;
+  return nullptr;
+}
+
 bool TakePaint(MSG* out, HWND filter, UINT lo, UINT hi) {
   if (!InRange(WM_PAINT, lo, hi)) return false;
   auto& st = State();
-  for (auto& entry : st.windows) {
-    Window* w = entry.second.get();
-    if (!w->invalid || w->handle == st.desktop) continue;
-    if (filter && filter != w->handle) continue;
-    if (!IsVisibleChain(w->handle)) continue;
-    *out = MSG{};
-    out->hwnd = w->handle;
-    out->message = WM_PAINT;
-    Stamp(out);
-    return true;
+  HWND target = nullptr;
+  if (filter) {
+    Window* w = Find(filter);
+    if (w && w->invalid && filter != st.desktop && IsVisibleChain(filter)) target = filter;
+  } else {
+    for (HWND top : st.topLevels)
+      if ((target = FirstToPaint(top))) break;
   }
-  return false;
+  if (!target) return false;
+  *out = MSG{};
+  out->hwnd = target;
+  out->message = WM_PAINT;
+  Stamp(out);
+  return true;
 }
 
 bool TakeTimer(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {

@@ -29,6 +29,8 @@ void Reorder(HWND hwnd, HWND after) {
   auto* list = SiblingList(w);
   if (!list) return;
   if (after == hwnd) return;
+  // HWND_NOTOPMOST only moves a window out of the topmost band; a normal window stays put.
+  if (after == HWND_NOTOPMOST && !w->parent && !(w->exStyle & WS_EX_TOPMOST)) return;
   list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
   if (after == HWND_BOTTOM) {
     if (!w->parent) w->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
@@ -43,7 +45,15 @@ void Reorder(HWND hwnd, HWND after) {
     if (!w->parent && !(w->exStyle & WS_EX_TOPMOST))
       while (pos != list->end() && IsTopmost(*pos)) ++pos;
     list->insert(pos, hwnd);
+  } else if (!w->parent && !(w->exStyle & WS_EX_TOPMOST) && IsTopmost(after)) {
+    // A normal window cannot join the topmost band by following one of its windows; it goes to
+    // the top of the normal band instead.
+    auto pos = list->begin();
+    while (pos != list->end() && IsTopmost(*pos)) ++pos;
+    list->insert(pos, hwnd);
   } else {
+    // A topmost window placed below a normal one leaves the topmost band.
+    if (!w->parent && !IsTopmost(after)) w->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
     auto pos = std::find(list->begin(), list->end(), after);
     list->insert(pos + 1, hwnd);
   }

@@ -6,7 +6,7 @@
 // call is using it even if another thread removes (closes) its handle meanwhile; release resources
 // in the object's destructor and they go away when the last user is done.
 //
-// Value layout (64-bit builds): bits 48..55 the tag (1..127), bits 24..47 the generation (1..2^24-1),
+// Value layout (64-bit builds): bits 48..54 the tag (1..127), bits 24..47 the generation (1..2^24-1),
 // bits 0..23 the slot index. The top byte is 0, so a value is never 0 or -1 (INVALID_HANDLE_VALUE)
 // and never a canonical user-space address (dereferencing one faults at once).
 // 32-bit builds: bits 27..30 the tag (1..15), bits 16..26 the generation, bits 0..15 the index.
@@ -14,7 +14,8 @@
 //
 // Tags in use (keep the list here so that two tables never share one; 1..15 fit every build):
 //   1 files, 2 file mappings, 3 file searches, 4 global memory blocks, 5 modules (platform/win/kernel)
-//   6..15 free for the other layers (threads, events, windows, menus, graphics objects ...).
+//   6 threads (platform/afx/CWinThread.h)
+//   7..15 free for the other layers (events, windows, menus, graphics objects ...).
 #pragma once
 
 #include <cstddef>

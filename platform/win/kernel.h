@@ -7,8 +7,8 @@
 // - 8-bit (A) paths are the OS's bytes (UTF-8); wide (W) paths are UTF-16 and converted to UTF-8.
 //   A wide path holding a lone surrogate has no UTF-8 form and is refused (ERROR_INVALID_NAME).
 //   The path separator is '/'; a backslash is an ordinary character of a POSIX name.
-// - Paths of MAX_PATH (260) units or more (terminator included) are refused
-//   (ERROR_FILENAME_EXCED_RANGE), as on the platform without long-path support.
+// - Paths of MAX_PATH (260) units or more (UTF-16 units for W calls, bytes for A calls) are
+//   refused (ERROR_FILENAME_EXCED_RANGE), as on the platform without long-path support.
 // - Every HANDLE, HGLOBAL and HMODULE is a key of a handle table (platform/win/HandleTable.h), never
 //   an address or a raw descriptor: a closed, stale, forged or other-kind value is refused with
 //   the call's failure value and ERROR_INVALID_HANDLE, never dereferenced.
@@ -29,7 +29,8 @@ typedef char CHAR;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;
 typedef BOOL* LPBOOL;
-typedef INT_PTR (*FARPROC)();
+// The platform returns INT_PTR here; void keeps casts to the real type free of -Wcast-function-type.
+typedef void (*FARPROC)();
 
 // Accepted and ignored: the platform's security descriptors and overlapped I/O have no equivalent.
 struct _SECURITY_ATTRIBUTES;
@@ -197,7 +198,9 @@ void SetLastError(DWORD error);
 // makes the file read-only for later opens. CREATE_ALWAYS and OPEN_ALWAYS set ERROR_ALREADY_EXISTS
 // when the file existed and 0 otherwise, as the platform does; CREATE_NEW on an existing file
 // fails with ERROR_FILE_EXISTS. A directory cannot be opened (ERROR_ACCESS_DENIED).
-// FILE_FLAG_DELETE_ON_CLOSE removes the file when its handle is closed.
+// FILE_FLAG_DELETE_ON_CLOSE removes the file when its handle is closed; FILE_FLAG_RANDOM_ACCESS
+// and FILE_FLAG_SEQUENTIAL_SCAN become access hints; FILE_FLAG_OVERLAPPED is not supported
+// (ERROR_NOT_SUPPORTED).
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
@@ -257,8 +260,11 @@ BOOL GetDiskFreeSpaceW(LPCWSTR rootPath, LPDWORD sectorsPerCluster, LPDWORD byte
 DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD bufferLength);
 
 // File search. The last path component is a pattern with '*' and '?' matched as the platform
-// does (its DOS wildcard rules: '?' before a dot or the end matches nothing, "*." style patterns,
-// "*.*" matches every name) and case-insensitively for ASCII letters. Results are bare names,
+// does, with its DOS wildcard rules: '?' matches one character, but nothing at a dot or at the
+// end of the name ("a?.txt" finds "a.txt"); a '*' followed by a dot does not reach past the
+// name's last dot; a dot followed by '*', '?' or the end of the pattern also matches the end of
+// the name ("*." finds the names without an extension); "*.*" matches every name. Letters match
+// case-insensitively for ASCII only. The directory part is used as it is. Results are bare names,
 // "." and ".." included when they match, in a fixed order: "." and ".." first, then by name
 // with ASCII letters folded. Names that are not valid UTF-8 or do not fit in cFileName are
 // skipped. No match: INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when
@@ -396,6 +402,7 @@ namespace zar::win {
 // their own suspend points. Null removes the hook.
 using SuspendPointHook = void (*)();
 void SetSuspendPointHook(SuspendPointHook hook);
+SuspendPointHook GetSuspendPointHook();
 void RunSuspendPoint();
 
 // Lets another layer's handle kinds be closed by CloseHandle: the closer receives handles whose

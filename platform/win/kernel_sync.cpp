@@ -83,6 +83,8 @@ namespace zar::win {
 
 void SetSuspendPointHook(SuspendPointHook hook) { gSuspendHook.store(hook); }
 
+SuspendPointHook GetSuspendPointHook() { return gSuspendHook.load(); }
+
 void RunSuspendPoint() {
   if (SuspendPointHook hook = gSuspendHook.load()) hook();
 }
@@ -93,7 +95,10 @@ BOOL TryEnterCriticalSectionFor(LPCRITICAL_SECTION section, DWORD milliseconds) 
     mutex.lock();
     return TRUE;
   }
-  return mutex.try_lock_for(std::chrono::milliseconds(milliseconds)) ? TRUE : FALSE;
+  // A system_clock deadline makes libstdc++ use pthread_mutex_timedlock, which ThreadSanitizer
+  // understands; a relative wait would go through pthread_mutex_clocklock, which it does not see.
+  const auto deadline = std::chrono::system_clock::now() + std::chrono::milliseconds(milliseconds);
+  return mutex.try_lock_until(deadline) ? TRUE : FALSE;
 }
 
 }  // namespace zar::win

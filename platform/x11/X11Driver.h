@@ -1,0 +1,220 @@
+// The X11 display driver: one Xlib window per top-level window, backing-store pixels presented
+// through MIT-SHM (or plain image requests), pointer and keyboard events with text from an X input
+// method, and a wait on the connection that another thread can end.
+//
+// This header names no X type: resource ids and atoms are XId (Xlib's XID is an unsigned long),
+// and the Xlib objects are held through their opaque struct tags, so no library header pulls in
+// X11 and its macros. Each area lives in its own file: X11Driver.cpp (connection, clock, wait,
+// screen facts, small services), X11Window.cpp, X11Events.cpp, X11Keyboard.cpp,
+// X11Framebuffer.cpp and X11Cursor.cpp.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/driver.h"
+
+struct _XDisplay;
+struct _XGC;
+struct _XIM;
+struct _XIC;
+union _XEvent;
+
+namespace zar::x11 {
+
+using XId = unsigned long;
+
+struct Options {
+  std::string display;        // empty: $DISPLAY
+  bool sharedMemory = true;   // present through MIT-SHM when the server allows it
+};
+
+// Options from the environment: ZAR_X11_SHM=0 turns shared memory off.
+Options OptionsFromEnvironment();
+
+class X11Driver;
+// Opens the display; null (with a one-line message on stderr) when it cannot be opened.
+std::unique_ptr<X11Driver> Open(const Options& options);
+// The factory core uses: Open(OptionsFromEnvironment()).
+std::unique_ptr<platform::Driver> CreateDriver();
+
+// Shared by the driver's files.
+// Errors of the requests between the two calls are held back instead of reported; the first
+// error code (0: none) is returned. Used around requests the server may refuse.
+void TrapErrors();
+int UntrapErrors();
+std::string Utf8(const std::u16string& text);
+std::u16string Utf16(const char* text, size_t length);
+
+// A window's shared-memory image; defined in X11Framebuffer.cpp.
+struct ShmImage;
+struct ShmImageDeleter {
+  void operator()(ShmImage* image) const;
+};
+
+class X11Driver : public platform::Driver {
+ public:
+  ~X11Driver() override;
+  X11Driver(const X11Driver&) = delete;
+  X11Driver& operator=(const X11Driver&) = delete;
+
+  // Sends what is buffered and waits until the server has handled it (presents included), then
+  // takes in the events that arrived meanwhile without handling them.
+  void flush();
+  bool connectionLost() const { return lost_; }
+  // Whether presents go through shared memory (false once an attach was refused).
+  bool usesSharedMemory() const { return shmUsable_; }
+  bool hasInputMethod() const { return im_ != nullptr; }
+  // The X window of a top-level window, 0 when unknown; for tests and tools.
+  XId xWindow(platform::NativeWindowId id) const;
+  std::string displayName() const { return displayName_; }
+
+  // platform::Driver
+  const char* name() const override { return "x11"; }
+  platform::ScreenInfo screen() const override { return screen_; }
+  uint64_t nowMs() const override;
+  bool wait(int64_t timeoutMs) override;
+  void wake() override;
+  void createWindow(platform::NativeWindowId id, const platform::NativeWindowDesc& desc) override;
+  void destroyWindow(platform::NativeWindowId id) override;
+  void showWindow(platform::NativeWindowId id, bool visible) override;
+  void moveWindow(platform::NativeWindowId id, int x, int y, int width, int height) override;
+  void restack(platform::NativeWindowId id, platform::NativeWindowId zorderBelow) override;
+  void setTitle(platform::NativeWindowId id, const std::u16string& title) override;
+  void activateWindow(platform::NativeWindowId id) override;
+  void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
+               int height, int left, int top, int right, int bottom) override;
+  void setCursor(platform::CursorShape shape) override;
+  void warpPointer(int x, int y) override;
+  void confinePointer(bool on, int left, int top, int right, int bottom) override;
+  void grabPointer(platform::NativeWindowId id, bool on) override;
+  void setImeSpot(platform::NativeWindowId id, int x, int y) override;
+  void beep() override;
+  void showHelp(const std::u16string& file, unsigned command, uintptr_t data) override;
+  int systemMessageBox(const std::u16string& text, const std::u16string& caption,
+                       unsigned type) override;
+
+ private:
+  friend std::unique_ptr<X11Driver> Open(const Options& options);
+  X11Driver() = default;
+
+  struct WindowState {
+    platform::NativeWindowId id = 0;
+    XId xwin = 0;
+    int x = 0, y = 0, width = 1, height = 1;  // what the server last showed or was asked for
+    bool empty = false;             // zero-sized in core: kept unmapped, X has no empty windows
+    bool overrideRedirect = false;  // an unmanaged pop-up that never takes activation
+    bool shown = false;             // core wants it visible
+    bool viewable = false;          // the server reported it mapped
+    bool reparented = false;        // a window manager put it into a frame
+    unsigned long configureSerial = 0;  // events older than our last configure request are stale
+    _XIC* xic = nullptr;
+    int imeX = 0, imeY = 0;
+    bool imeSpotSet = false;
+    std::unique_ptr<ShmImage, ShmImageDeleter> shm;
+    // Exposed area gathered until the last Expose event of a series.
+    bool exposePending = false;
+    int exposeLeft = 0, exposeTop = 0, exposeRight = 0, exposeBottom = 0;
+  };
+
+  struct Atoms {
+    XId wmProtocols = 0, wmDeleteWindow = 0, motifWmHints = 0, netWmName = 0, utf8String = 0,
+        netWmWindowType = 0, netWmWindowTypeNormal = 0, netWmWindowTypePopupMenu = 0,
+        netWmWindowTypeTooltip = 0, netWorkArea = 0, netCurrentDesktop = 0, netActiveWindow = 0,
+        netSupportingWmCheck = 0, netWmPid = 0;
+  };
+
+  // X11Driver.cpp
+  bool connect(const Options& options);
+  void readScreen();
+  bool windowManagerRunning() const;
+  bool usable() const { return display_ && !lost_; }
+  static void onConnectionLost(_XDisplay* display, void* self);
+
+  // X11Window.cpp
+  WindowState* find(platform::NativeWindowId id);
+  const WindowState* find(platform::NativeWindowId id) const;
+  WindowState* findX(XId xwin);
+  void applyFocus(WindowState& w);
+  void setWindowHints(WindowState& w, const platform::NativeWindowDesc& desc);
+
+  // X11Events.cpp
+  void drainEvents();
+  void handleEvent(_XEvent& event);
+  void finishEventBatch();
+
+  // X11Keyboard.cpp
+  void openInputMethod();
+  void closeInputMethod();
+  void createInputContext(WindowState& w);
+  void destroyInputContext(WindowState& w);
+  void applyImeSpot(WindowState& w);
+  void handleKey(_XEvent& event);
+  void setInputContextFocus(WindowState& w, bool focused);
+  unsigned long inputMethodEventMask(const WindowState& w) const;
+
+  // X11Framebuffer.cpp
+  void initFramebuffer(const Options& options);
+  bool putShm(WindowState& w, const uint8_t* pixels, int stride, int width, int height, int left,
+              int top, int right, int bottom);
+  void putPlain(WindowState& w, const uint8_t* pixels, int stride, int width, int height,
+                int left, int top, int right, int bottom);
+  void putConverted(WindowState& w, const uint8_t* pixels, int stride, int left, int top,
+                    int right, int bottom);
+
+  // X11Cursor.cpp
+  XId cursorFor(platform::CursorShape shape);
+  void defineCursor(XId xwin);
+  void updateGrab();
+  void releaseCursors();
+
+  _XDisplay* display_ = nullptr;
+  std::string displayName_;
+  int screenNumber_ = 0;
+  XId root_ = 0;
+  void* visual_ = nullptr;  // Visual*
+  int depth_ = 0;
+  _XGC* gc_ = nullptr;
+  Atoms atoms_;
+  platform::ScreenInfo screen_;
+  bool lost_ = false;
+  int wakeRead_ = -1, wakeWrite_ = -1;
+
+  std::map<platform::NativeWindowId, WindowState> windows_;
+  std::unordered_map<XId, platform::NativeWindowId> byXWindow_;
+
+  // Framebuffer: the visual's layout matches the backing store's B,G,R,x words.
+  bool directFormat_ = false;
+  bool shmUsable_ = false;
+  int shmCompletionEvent_ = 0;
+  bool presentsPending_ = false;
+  int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
+  int redBits_ = 8, greenBits_ = 8, blueBits_ = 8;
+
+  // Keyboard and input method.
+  _XIM* im_ = nullptr;
+  unsigned long imStyle_ = 0;
+  bool imSpotStyle_ = false;
+
+  // Focus changes seen in the current batch of events, applied once the batch ends, so that focus
+  // moving between two of our windows does not read as the application losing it.
+  platform::NativeWindowId focusLost_ = 0;
+  // Activation asked for before the window was viewable; applied when it is mapped.
+  platform::NativeWindowId pendingFocus_ = 0;
+
+  // Pointer.
+  std::map<int, XId> cursors_;
+  XId blankCursor_ = 0;
+  XId currentCursor_ = 0;
+  platform::CursorShape cursorShape_ = platform::CursorShape::Arrow;
+  platform::NativeWindowId grabWindow_ = 0;  // capture
+  bool grabbed_ = false;
+  bool confined_ = false;
+  int confineLeft_ = 0, confineTop_ = 0, confineRight_ = 0, confineBottom_ = 0;
+  XId confineWindow_ = 0;  // an input-only window the confining grab is held to
+};
+
+}  // namespace zar::x11

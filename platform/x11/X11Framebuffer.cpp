@@ -1,0 +1,208 @@
+// Presenting backing-store pixels: only the changed rectangle is sent, through a shared-memory
+// image when the server offers MIT-SHM (falling back to plain image requests when it refuses the
+// attach), and the round trip is made once per batch of presents, in wait() or flush().
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/X11Driver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+namespace zar::x11 {
+
+struct ShmImage {
+  Display* display = nullptr;
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;
+  bool attached = false;
+};
+
+void ShmImageDeleter::operator()(ShmImage* shm) const {
+  if (!shm) return;
+  // Puts still queued are served before the server's detach, from its own mapping, so ours can
+  // go at once.
+  if (shm->attached) XShmDetach(shm->display, &shm->info);
+  if (shm->info.shmaddr && shm->info.shmaddr != reinterpret_cast<char*>(-1))
+    shmdt(shm->info.shmaddr);
+  if (shm->image) {
+    shm->image->data = nullptr;
+    XDestroyImage(shm->image);
+  }
+  delete shm;
+}
+
+namespace {
+
+int BitsPerPixel(Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  int bits = 0;
+  for (int i = 0; formats && i < count; ++i)
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+  if (formats) XFree(formats);
+  return bits;
+}
+
+void MaskLayout(unsigned long mask, int* shift, int* bits) {
+  *shift = 0;
+  *bits = 0;
+  if (!mask) return;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++*shift;
+  }
+  while (mask & 1) {
+    mask >>= 1;
+    ++*bits;
+  }
+}
+
+std::unique_ptr<ShmImage, ShmImageDeleter> CreateShmImage(Display* display, Visual* visual,
+                                                          int depth, int width, int height) {
+  std::unique_ptr<ShmImage, ShmImageDeleter> shm(new ShmImage);
+  shm->display = display;
+  shm->info.shmid = -1;
+  shm->image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                               &shm->info, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height));
+  if (!shm->image) return nullptr;
+  size_t size = static_cast<size_t>(shm->image->bytes_per_line) * static_cast<size_t>(height);
+  shm->info.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+  if (shm->info.shmid < 0) return nullptr;
+  shm->info.shmaddr = static_cast<char*>(shmat(shm->info.shmid, nullptr, 0));
+  if (shm->info.shmaddr == reinterpret_cast<char*>(-1)) {
+    shmctl(shm->info.shmid, IPC_RMID, nullptr);
+    return nullptr;
+  }
+  shm->image->data = shm->info.shmaddr;
+  shm->info.readOnly = False;
+  // The server may refuse the segment (another machine, another user, a sandbox): trap the error.
+  TrapErrors();
+  Status ok = XShmAttach(display, &shm->info);
+  XSync(display, False);
+  int error = UntrapErrors();
+  // Marked for removal now, the segment goes away when the last side detaches, even if we crash.
+  shmctl(shm->info.shmid, IPC_RMID, nullptr);
+  if (!ok || error) return nullptr;
+  shm->attached = true;
+  return shm;
+}
+
+}  // namespace
+
+void X11Driver::initFramebuffer(const Options& options) {
+  auto* visual = static_cast<Visual*>(visual_);
+  MaskLayout(visual->red_mask, &redShift_, &redBits_);
+  MaskLayout(visual->green_mask, &greenShift_, &greenBits_);
+  MaskLayout(visual->blue_mask, &blueShift_, &blueBits_);
+  // The backing store's 32-bit B,G,R,x words go to the server unchanged when the screen's pixels
+  // have that layout (24-bit true colour, as nearly every server has); otherwise they are
+  // converted per pixel.
+  directFormat_ = visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
+                  visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
+                  BitsPerPixel(display_, depth_) == 32;
+  bool byteOrderMatches = ImageByteOrder(display_) == LSBFirst;
+  shmUsable_ = options.sharedMemory && directFormat_ && byteOrderMatches &&
+               XShmQueryExtension(display_);
+}
+
+void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
+                        int height, int left, int top, int right, int bottom) {
+  if (!usable() || !pixels || width <= 0 || height <= 0 || stride < width * 4) return;
+  WindowState* w = find(id);
+  // Pixels sent to a window that is not on the screen are dropped by the server; it is exposed
+  // (and presented again) when it is shown.
+  if (!w || !w->shown || w->empty) return;
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (right > width) right = width;
+  if (bottom > height) bottom = height;
+  if (right <= left || bottom <= top) return;
+  if (!directFormat_)
+    putConverted(*w, pixels, stride, left, top, right, bottom);
+  else if (!shmUsable_ || !putShm(*w, pixels, stride, width, height, left, top, right, bottom))
+    putPlain(*w, pixels, stride, width, height, left, top, right, bottom);
+  presentsPending_ = true;
+}
+
+bool X11Driver::putShm(WindowState& w, const uint8_t* pixels, int stride, int width, int height,
+                       int left, int top, int right, int bottom) {
+  if (!w.shm || w.shm->image->width < width || w.shm->image->height < height) {
+    w.shm.reset();
+    w.shm = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, width, height);
+    if (!w.shm) {
+      shmUsable_ = false;
+      std::fprintf(stderr,
+                   "zargui: the X server refused a shared-memory image; presenting without "
+                   "MIT-SHM\n");
+      return false;
+    }
+  }
+  XImage* image = w.shm->image;
+  size_t rowBytes = static_cast<size_t>(right - left) * 4;
+  for (int y = top; y < bottom; ++y)
+    std::memcpy(image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line) +
+                    static_cast<size_t>(left) * 4,
+                pixels + static_cast<size_t>(y) * static_cast<size_t>(stride) +
+                    static_cast<size_t>(left) * 4,
+                rowBytes);
+  XShmPutImage(display_, w.xwin, gc_, image, left, top, left, top,
+               static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), False);
+  return true;
+}
+
+void X11Driver::putPlain(WindowState& w, const uint8_t* pixels, int stride, int width, int height,
+                         int left, int top, int right, int bottom) {
+  // An image header over the backing store itself: Xlib copies the rows straight into the
+  // request.
+  XImage* image = XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_),
+                               ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint8_t*>(pixels)),
+                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                               stride);
+  if (!image) return;
+  image->byte_order = LSBFirst;
+  XPutImage(display_, w.xwin, gc_, image, left, top, left, top, static_cast<unsigned>(right - left),
+            static_cast<unsigned>(bottom - top));
+  image->data = nullptr;
+  XDestroyImage(image);
+}
+
+void X11Driver::putConverted(WindowState& w, const uint8_t* pixels, int stride, int left, int top,
+                             int right, int bottom) {
+  int width = right - left, height = bottom - top;
+  XImage* image = XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_),
+                               ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 32, 0);
+  if (!image) return;
+  image->data = static_cast<char*>(
+      std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)));
+  if (!image->data) {
+    XDestroyImage(image);
+    return;
+  }
+  auto channel = [](uint32_t value, int bits, int shift) -> unsigned long {
+    return static_cast<unsigned long>(bits >= 8 ? value << (bits - 8) : value >> (8 - bits))
+           << shift;
+  };
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(top + y) * static_cast<size_t>(stride);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = row + static_cast<size_t>(left + x) * 4;  // B, G, R, x
+      unsigned long value = channel(p[2], redBits_, redShift_) |
+                            channel(p[1], greenBits_, greenShift_) |
+                            channel(p[0], blueBits_, blueShift_);
+      XPutPixel(image, x, y, value);
+    }
+  }
+  XPutImage(display_, w.xwin, gc_, image, 0, 0, left, top, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
+  XDestroyImage(image);  // frees the pixel data too
+}
+
+}  // namespace zar::x11

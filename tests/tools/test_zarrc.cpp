@@ -1,0 +1,338 @@
+// The resource compiler: the files it writes, dump and compile giving the same bytes, and its
+// messages for bad scripts and damaged sets.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/ScriptParser.h"
+#include "tools/zarrc/ScriptPrinter.h"
+#include "tools/zarrc/SetReader.h"
+#include "tools/zarrc/SetWriter.h"
+
+namespace {
+
+using namespace zar::rc;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+SetImage Compile(const std::string& script) {
+  ResourceSet set;
+  Diagnostic error;
+  EXPECT_TRUE(ParseScript(script, "test.zrc", &set, &error)) << error.ToString();
+  SetImage image;
+  std::string message;
+  EXPECT_TRUE(BuildSetImage(set, &image, &message)) << message;
+  return image;
+}
+
+std::vector<Diagnostic> Decode(const SetImage& image, ResourceSet* set) {
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", set, &problems);
+  return problems;
+}
+
+std::string Joined(const std::vector<Diagnostic>& problems) {
+  std::string all;
+  for (const Diagnostic& d : problems) all += d.ToString() + "\n";
+  return all;
+}
+
+// Runs a shell command; returns its exit status and what it wrote to standard error.
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class ZarrcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string base = ::testing::TempDir();
+    if (base.empty() || base.back() != '/') base += '/';
+    std::string pattern = base + "zarrc_XXXXXX";
+    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  ToolRun Zarrc(const std::string& args) const {
+    ToolRun run;
+    std::string command = std::string("'") + ZARRC_EXECUTABLE + "' " + args + " >'" +
+                          Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(Path("out.txt"));
+    run.err = ReadFile(Path("err.txt"));
+    return run;
+  }
+
+  std::string dir_;
+};
+
+const char* const kExtensions[] = {".zrf", ".zrb", ".zrd", ".zrm", ".zra", ".zrs"};
+
+TEST(ZarrcLayout, WritesHeadersTablesAndStringRecords) {
+  SetImage image = Compile("LANGUAGE 7\nSTRINGTABLE { 0 \"ab\" 2 \"\" }");
+  // The four record kinds still to come: the header alone, word 7 first, zeros behind.
+  for (FileKind kind : {FileKind::Fonts, FileKind::Pictures, FileKind::Dialogs, FileKind::Menus}) {
+    const std::vector<uint8_t>& file = image.files[static_cast<int>(kind)];
+    ASSERT_EQ(file.size(), 256u) << ExtensionOf(kind);
+    EXPECT_EQ(GetI32(file, 0), 7);
+    EXPECT_EQ(std::count(file.begin() + 4, file.end(), 0), 252);
+  }
+  const std::vector<uint8_t>& zra = image.files[static_cast<int>(FileKind::Accelerators)];
+  ASSERT_EQ(zra.size(), 260u);
+  EXPECT_EQ(GetI32(zra, 256), 0);  // record count
+
+  const std::vector<uint8_t>& zrs = image.files[static_cast<int>(FileKind::Strings)];
+  EXPECT_EQ(GetI32(zrs, 0), 7);
+  // Table of three entries (0, 1, 2); number 1 is absent.
+  ASSERT_GE(zrs.size(), 268u);
+  EXPECT_EQ(GetI32(zrs, 260), -1);
+  const uint32_t first = GetU32(zrs, 256), second = GetU32(zrs, 264);
+  EXPECT_EQ(first, 268u);
+  ASSERT_EQ(zrs.size(), 268u + 8 + 3 * 2 + 8 + 1 * 2);
+  EXPECT_EQ(GetI32(zrs, first + 4), 3);  // "ab" and its terminator
+  EXPECT_EQ(GetU16(zrs, first + 8), u'a');
+  EXPECT_EQ(GetU16(zrs, first + 10), u'b');
+  EXPECT_EQ(GetU16(zrs, first + 12), 0);
+  EXPECT_EQ(second, first + 14);
+  EXPECT_EQ(GetI32(zrs, second + 4), 1);  // the empty text is its terminator alone
+  EXPECT_EQ(GetU16(zrs, second + 8), 0);
+}
+
+TEST(ZarrcLayout, LiteralsEscapesAndUtf8BecomeUtf16) {
+  ResourceSet set;
+  Diagnostic error;
+  ASSERT_TRUE(ParseScript(
+      "LANGUAGE 1 STRINGTABLE { 5 \"a\\\"\\\\\\n\\r\\t\\a\\0\\u00e9\\uD800\" \"é€𝄞\" }",
+      "t.zrc", &set, &error))
+      << error.ToString();
+  EXPECT_EQ(set.strings.at(5), std::u16string(u"a\"\\\n\r\t\a") + u'\0' +
+                                   u"\u00e9" + char16_t(0xD800) + u"é€𝄞");
+}
+
+// Dumping a set and compiling the dump gives the same bytes, for everything a script can say.
+TEST(ZarrcRoundTrip, DumpThenCompileGivesTheSameBytes) {
+  ResourceSet set;
+  set.language = {3, 3, -5, 3, 3, 0x7FFFFFFF};
+  std::u16string awkward = u"quote \" backslash \\ bell \a nul ";
+  awkward += u'\0';
+  awkward += char16_t(0xDC00);  // a lone low surrogate
+  awkward += char16_t(0x7F);
+  awkward += u" 𝄞 \u00A0 end";
+  set.strings[0] = u"";
+  set.strings[1] = awkward;
+  set.strings[2] = std::u16string(9999, u'x');
+  set.strings[3] = u"line one\nline two\n";
+  set.strings[65535] = u"last";
+  SetImage first;
+  std::string message;
+  ASSERT_TRUE(BuildSetImage(set, &first, &message));
+
+  ResourceSet decoded;
+  std::vector<Diagnostic> problems = Decode(first, &decoded);
+  ASSERT_TRUE(problems.empty()) << Joined(problems);
+  std::string script = PrintScript(decoded);
+  ResourceSet reparsed;
+  Diagnostic error;
+  ASSERT_TRUE(ParseScript(script, "dump.zrc", &reparsed, &error)) << error.ToString() << "\n"
+                                                                  << script.substr(0, 2000);
+  EXPECT_EQ(reparsed.language, set.language);
+  EXPECT_EQ(reparsed.strings, set.strings);
+  SetImage second;
+  ASSERT_TRUE(BuildSetImage(reparsed, &second, &message));
+  for (int i = 0; i < kFileKindCount; ++i) EXPECT_EQ(first.files[i], second.files[i]) << i;
+}
+
+// The same through the command line, with the example script.
+TEST_F(ZarrcTest, CommandLineCompileDumpCompileIsByteIdentical) {
+  ToolRun compiled = Zarrc(std::string("'") + ZARRC_EXAMPLE + "' -o '" + Path("one") + "'");
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  ToolRun dumped = Zarrc("--dump '" + Path("one") + "'");
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_NE(dumped.out.find("\"Cancel\""), std::string::npos);
+  std::ofstream(Path("dump.zrc"), std::ios::binary) << dumped.out;
+  ToolRun again = Zarrc("'" + Path("dump.zrc") + "' -o '" + Path("two") + "'");
+  ASSERT_EQ(again.status, 0) << again.err;
+  for (const char* ext : kExtensions) {
+    std::string a = ReadFile(Path(std::string("one") + ext));
+    EXPECT_FALSE(a.empty()) << ext;
+    EXPECT_EQ(a, ReadFile(Path(std::string("two") + ext))) << ext;
+  }
+}
+
+TEST_F(ZarrcTest, BadScriptReportsFileAndLineWritesNothingAndFails) {
+  std::ofstream(Path("bad.zrc")) << "LANGUAGE 1\nSTRINGTABLE\n{\n  4 \"four\"\n  4 \"again\"\n}\n";
+  ToolRun run = Zarrc("'" + Path("bad.zrc") + "' -o '" + Path("bad") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Path("bad.zrc") + ":5: string 4 is already defined at line 4\n");
+  for (const char* ext : kExtensions)
+    EXPECT_FALSE(std::filesystem::exists(Path(std::string("bad") + ext))) << ext;
+}
+
+TEST_F(ZarrcTest, CommandLineMisuseExitsWithTwo) {
+  for (const char* args : {"", "only.zrc", "-o base", "a.zrc b.zrc -o base", "--dump",
+                           "a.zrc -o x -o y", "--frobnicate a.zrc -o x"}) {
+    ToolRun run = Zarrc(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.err.find("usage: zarrc"), std::string::npos) << args;
+  }
+}
+
+struct BadScript {
+  const char* script;
+  int line;
+  const char* message;
+};
+
+TEST(ZarrcScript, BadScriptsGiveTheirLineAndReason) {
+  const BadScript cases[] = {
+      {"", 0, "the script gives no LANGUAGE"},
+      {"LANGUAGE 2 FOR STRINGS, MENUS", 0,
+       "the script gives no LANGUAGE for FONTS, PICTURES, DIALOGS, ACCELERATORS"},
+      {"LANGUAGE", 1, "LANGUAGE needs a language word, found end of file"},
+      {"LANGUAGE 1\n\nLANGUAGE 2", 3, "LANGUAGE is already given at line 1"},
+      {"LANGUAGE 1\nLANGUAGE 2 FOR MENUS\nLANGUAGE 3 FOR STRINGS, MENUS", 3,
+       "LANGUAGE for MENUS is already given at line 2"},
+      {"LANGUAGE 1 FOR MENU", 1,
+       "unknown file kind 'MENU' (FONTS, PICTURES, DIALOGS, MENUS, ACCELERATORS or STRINGS)"},
+      {"LANGUAGE 1 FOR", 1, "LANGUAGE … FOR needs a file kind, found end of file"},
+      {"LANGUAGE 0x100000000", 1, "number 0x100000000 is out of the 32-bit range"},
+      {"LANGUAGE -2147483649", 1, "number -2147483649 is out of the 32-bit range"},
+      {"LANGUAGE 12ab", 1, "malformed number '12ab'"},
+      {"LANGUAGE 0x", 1, "malformed number '0x'"},
+      {"LANGUAGE 1\nlanguage 1", 2, "unknown statement 'language'"},
+      {"LANGUAGE 1\n{", 2, "expected a statement, found '{'"},
+      {"LANGUAGE 1\n\n  @", 3, "unexpected '@'"},
+      {"LANGUAGE 1\n\x01", 2, "unexpected byte 0x01"},
+      {"LANGUAGE 1 /* never\nclosed", 1, "unterminated comment"},
+      {"LANGUAGE 1\nSTRINGTABLE 1", 2, "STRINGTABLE needs '{', found number 1"},
+      {"LANGUAGE 1\nSTRINGTABLE {\n 1 \"a\"\n", 4, "STRINGTABLE of line 2 is not closed with '}'"},
+      {"LANGUAGE 1\nSTRINGTABLE { \"a\" }", 2,
+       "STRINGTABLE needs a string number or '}', found string"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 }", 2, "string 1 needs a text, found '}'"},
+      {"LANGUAGE 1\nSTRINGTABLE { -1 \"a\" }", 2, "string number -1 is out of range (0 to 65535)"},
+      {"LANGUAGE 1\nSTRINGTABLE { 65536 \"a\" }", 2,
+       "string number 65536 is out of range (0 to 65535)"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"a\" }\nSTRINGTABLE {\n1 \"b\" }", 4,
+       "string 1 is already defined at line 2"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"open\n\" }", 2, "unterminated string"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"tab\there\" }", 2,
+       "control character in string (write it as an escape)"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"\\q\" }", 2, "unknown escape '\\q'"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"\\u12G4\" }", 2, "\\u needs four hex digits"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC3\" }", 2, "invalid UTF-8 in string"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC0\xAF\" }", 2, "invalid UTF-8 in string"},
+      {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xED\xA0\x80\" }", 2, "invalid UTF-8 in string"},
+      {"LANGUAGE 1\nFONT 0 \"sans.ttf\" 12", 2, "FONT resources are not supported by this zarrc yet"},
+      {"LANGUAGE 1\nDIALOG 100 {}", 2, "DIALOG resources are not supported by this zarrc yet"},
+  };
+  for (const BadScript& c : cases) {
+    ResourceSet set;
+    Diagnostic error;
+    EXPECT_FALSE(ParseScript(c.script, "bad.zrc", &set, &error)) << c.script;
+    EXPECT_EQ(error.file, "bad.zrc");
+    EXPECT_EQ(error.line, c.line) << c.script;
+    EXPECT_EQ(error.message, c.message) << c.script;
+  }
+}
+
+TEST(ZarrcScript, TooLongStringIsRefused) {
+  std::string script = "LANGUAGE 1\nSTRINGTABLE {\n 9 \"" + std::string(5000, 'a') + "\"\n  \"" +
+                       std::string(5000, 'b') + "\" }";
+  ResourceSet set;
+  Diagnostic error;
+  ASSERT_FALSE(ParseScript(script, "long.zrc", &set, &error));
+  EXPECT_EQ(error.ToString(), "long.zrc:3: string 9 has 10000 units; at most 9999 are read back whole");
+}
+
+// Damaged sets: the dump reports each problem instead of reading outside the files.
+struct DamagedSet {
+  const char* what;
+  std::function<void(SetImage*)> damage;
+  const char* problem;
+};
+
+TEST(ZarrcDump, DamagedSetsAreReportedNotTrusted) {
+  auto strings = [](SetImage* image) -> std::vector<uint8_t>& {
+    return image->files[static_cast<int>(FileKind::Strings)];
+  };
+  // Strings 0 ("hello") and 1 ("x"): table at 256 and 260, records at 264 and 284.
+  const DamagedSet cases[] = {
+      {"empty file", [&](SetImage* s) { strings(s).clear(); },
+       "set.zrs: shorter than its 4-byte language word"},
+      {"cut header", [&](SetImage* s) { strings(s).resize(100); },
+       "set.zrs: the 256-byte header is cut short at 100 bytes"},
+      {"foreign header byte", [&](SetImage* s) { strings(s)[17] = 1; },
+       "set.zrs: header bytes 4 to 255 are not all zero (zarrc writes zeros there)"},
+      {"offset past the end", [&](SetImage* s) { PutU32(&strings(s), 260, 100000); },
+       "set.zrs: string 1: the record offset 100000 lies past the end of the file"},
+      {"offset into the table", [&](SetImage* s) { PutU32(&strings(s), 260, 4); },
+       "set.zrs: string 1: the record offset 4 points into the header or table"},
+      {"record cut short", [&](SetImage* s) { strings(s).resize(288); },
+       "set.zrs: string 1: the record at 284 is cut short by the end of the file"},
+      {"negative count", [&](SetImage* s) { PutU32(&strings(s), 268, 0xFFFFFFFF); },
+       "set.zrs: string 0: count -1 leaves no room for the terminator"},
+      {"huge count", [&](SetImage* s) { PutU32(&strings(s), 268, 0x7FFFFFFF); },
+       "set.zrs: string 0: 2147483647 units run past the end of the file"},
+      {"count past the end", [&](SetImage* s) { PutU32(&strings(s), 288, 3); },
+       "set.zrs: string 1: 3 units run past the end of the file"},
+      {"no terminator", [&](SetImage* s) { strings(s)[282] = 'z'; },
+       "set.zrs: string 0: the last stored unit is not the terminating 0"},
+      {"trailing bytes", [&](SetImage* s) { strings(s).push_back(0); },
+       "set.zrs: differs from what zarrc writes for the dumped script, from byte 296 on"},
+      {"accelerators", [&](SetImage* s) {
+         PutU32(&s->files[static_cast<int>(FileKind::Accelerators)], 256, 2);
+       }, "set.zra: holds 2 accelerators; ACCELERATORS cannot be dumped by this zarrc yet"},
+      {"accelerator count missing", [&](SetImage* s) {
+         s->files[static_cast<int>(FileKind::Accelerators)].resize(258);
+       }, "set.zra: the record count is missing"},
+      {"picture records", [&](SetImage* s) {
+         AppendU32(&s->files[static_cast<int>(FileKind::Pictures)], 260);
+       }, "set.zrb: holds data behind its header; PICTURES cannot be dumped by this zarrc yet"},
+  };
+  const SetImage good = Compile("LANGUAGE 1 STRINGTABLE { 0 \"hello\" 1 \"x\" }");
+  ASSERT_EQ(GetU32(good.files[5], 256), 264u);
+  ASSERT_EQ(GetU32(good.files[5], 260), 284u);
+  for (const DamagedSet& c : cases) {
+    SetImage image = good;
+    c.damage(&image);
+    ResourceSet set;
+    std::string problems = Joined(Decode(image, &set));
+    EXPECT_NE(problems.find(c.problem), std::string::npos) << c.what << ":\n" << problems;
+  }
+}
+
+TEST_F(ZarrcTest, DumpOfDamagedSetPrintsWhatItCanAndFails) {
+  ToolRun compiled = Zarrc(std::string("'") + ZARRC_EXAMPLE + "' -o '" + Path("set") + "'");
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  std::filesystem::resize_file(Path("set.zrs"), 300);
+  ToolRun dumped = Zarrc("--dump '" + Path("set") + "'");
+  EXPECT_EQ(dumped.status, 1);
+  EXPECT_NE(dumped.out.find("LANGUAGE 1"), std::string::npos);
+  EXPECT_NE(dumped.err.find(Path("set.zrs") + ": string "), std::string::npos) << dumped.err;
+
+  std::filesystem::remove(Path("set.zrm"));
+  dumped = Zarrc("--dump '" + Path("set") + "'");
+  EXPECT_EQ(dumped.status, 1);
+  EXPECT_EQ(dumped.err, Path("set.zrm") + ": cannot open: No such file or directory\n");
+}
+
+}  // namespace

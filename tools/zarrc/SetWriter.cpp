@@ -1,0 +1,82 @@
+#include "tools/zarrc/SetWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "tools/zarrc/ByteOrder.h"
+
+namespace zar::rc {
+
+namespace {
+
+std::vector<uint8_t> Header(int32_t language) {
+  std::vector<uint8_t> bytes(kHeaderSize, 0);
+  PutU32(&bytes, 0, static_cast<uint32_t>(language));
+  return bytes;
+}
+
+// A string record: a 32-bit field the application skips (zarrc puts the string's number
+// there), the count of 16-bit units including the terminator, the units, the terminator.
+bool AppendStrings(const std::map<int32_t, std::u16string>& strings, std::vector<uint8_t>* out,
+                   std::string* error) {
+  if (strings.empty()) return true;
+  const int32_t last = strings.rbegin()->first;
+  const size_t table = out->size();
+  out->resize(table + 4 * (static_cast<size_t>(last) + 1), 0xFF);
+  for (const auto& [number, text] : strings) {
+    if (out->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
+        text.size() + 1 > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+      *error = "the string file would exceed 2 GiB";
+      return false;
+    }
+    PutU32(out, table + 4 * static_cast<size_t>(number), static_cast<uint32_t>(out->size()));
+    AppendI32(out, number);
+    AppendI32(out, static_cast<int32_t>(text.size() + 1));
+    for (char16_t unit : text) AppendU16(out, unit);
+    AppendU16(out, 0);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuildSetImage(const ResourceSet& set, SetImage* image, std::string* error) {
+  for (int i = 0; i < kFileKindCount; ++i) image->files[i] = Header(set.language[i]);
+  // No accelerators yet: the count alone.
+  AppendI32(&image->files[static_cast<int>(FileKind::Accelerators)], 0);
+  return AppendStrings(set.strings, &image->files[static_cast<int>(FileKind::Strings)], error);
+}
+
+bool WriteSetImage(const SetImage& image, const std::string& base, std::string* error) {
+  for (int i = 0; i < kFileKindCount; ++i) {
+    const std::string path = base + ExtensionOf(static_cast<FileKind>(i));
+    const std::string temp = path + ".tmp";
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file) {
+      *error = temp + ": cannot create: " + std::strerror(errno);
+      return false;
+    }
+    const std::vector<uint8_t>& bytes = image.files[i];
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int savedErrno = errno;
+    if (std::fclose(file) != 0 && ok) {
+      ok = false;
+      savedErrno = errno;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+      *error = path + ": cannot replace: " + std::strerror(errno);
+      std::remove(temp.c_str());
+      return false;
+    }
+    if (!ok) {
+      *error = temp + ": cannot write: " + std::strerror(savedErrno);
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zar::rc

@@ -1,0 +1,25 @@
+# zar_add_resource_set(target SCRIPT BASE)
+#
+# Compiles the resource script SCRIPT with zarrc into BASE.zrf, BASE.zrb, BASE.zrd, BASE.zrm,
+# BASE.zra and BASE.zrs at build time, and makes `target` depend on the set, so the set is
+# rebuilt whenever the script or zarrc changes. BASE is an absolute path without extension;
+# its folder is created.
+function(zar_add_resource_set target script base)
+  set(outputs)
+  foreach(ext zrf zrb zrd zrm zra zrs)
+    list(APPEND outputs ${base}.${ext})
+  endforeach()
+  get_filename_component(folder ${base} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND zarrc ${script} -o ${base}
+    DEPENDS zarrc ${script}
+    COMMENT "zarrc ${script}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "${base}" id)
+  string(MD5 id "${id}")
+  set(set_target zarset_${target}_${id})
+  add_custom_target(${set_target} DEPENDS ${outputs})
+  add_dependencies(${target} ${set_target})
+endfunction()
