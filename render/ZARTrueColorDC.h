@@ -51,7 +51,7 @@ class ZARTrueColorDC {
   // The pixel at column x of row y (row 0 at the top); the caller keeps (x, y) inside.
   unsigned char* GetDisplayBytes(int x, int y) const {
     return m_origin +
-           static_cast<long long>(m_height - y - 1) * static_cast<long long>(m_bytesPerLine) +
+           (static_cast<long long>(m_height) - y - 1) * static_cast<long long>(m_bytesPerLine) +
            4LL * x;
   }
 

@@ -139,7 +139,7 @@ HWND GetFocus() { return State().focus; }
 HWND SetCapture(HWND hwnd) {
   auto& st = State();
   HWND old = st.capture;
-  if (!Find(hwnd)) return old;
+  if (!Find(hwnd)) return nullptr;  // refused: the capture stays where it is
   st.capture = hwnd;
   if (old != hwnd) {
     if (old && Find(old)) Drv().grabPointer(NativeId(TopOf(old)), false);

@@ -166,6 +166,16 @@ bool IsVisibleChain(HWND hwnd) {
   return true;
 }
 
+RECT SaneRect(long long x, long long y, long long width, long long height) {
+  auto clamp = [](long long v, long long lo, long long hi) { return v < lo ? lo : v > hi ? hi : v; };
+  x = clamp(x, -kMaxCoordinate, kMaxCoordinate);
+  y = clamp(y, -kMaxCoordinate, kMaxCoordinate);
+  width = clamp(width, 0, kMaxExtent);
+  height = clamp(height, 0, kMaxExtent);
+  return RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width),
+              static_cast<LONG>(y + height)};
+}
+
 bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 bool Intersect(RECT* out, const RECT& a, const RECT& b) {

@@ -197,6 +197,8 @@ HWND ActivateInternal(HWND top, bool clicked);
 HWND HitTestForInput(POINT screen, bool* blocked);
 // A device context for a paint cycle: the window's client area clipped to `paintRect`.
 HDC CreatePaintDC(HWND hwnd, const RECT& paintRect);
+// A window's device contexts die with it: every later call with them fails.
+void ForgetWindowDCs(HWND hwnd);
 void ResetCursors();
 void ResetDeviceContexts();
 // The drop target registered for a window, and dropping it when the window goes.
@@ -204,6 +206,17 @@ struct IDropTarget* DropTargetOf(HWND hwnd);
 void ForgetDropTarget(HWND hwnd);
 // Reset to a clean slate between tests: every window destroyed, queues, timers and input emptied.
 void ResetForTests();
+
+// Window rectangles stay where their arithmetic cannot overflow: positions within
+// +-kMaxCoordinate, extents within [0, kMaxExtent] (far beyond any screen; the largest backing
+// store is as big as the largest memory bitmap).
+constexpr long long kMaxCoordinate = 1 << 24;
+constexpr long long kMaxExtent = 1 << 14;
+RECT SaneRect(long long x, long long y, long long width, long long height);
+// 32-bit addition that wraps as the platform's does, for points the caller hands in.
+inline LONG WrapAdd(LONG a, LONG b) {
+  return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 // Rectangle helpers.
 bool RectEmpty(const RECT& r);

@@ -154,17 +154,24 @@ bool CopyPixels(const Surface& dst, int x, int y, int width, int height, const S
                 int ys, RECT* changed) {
   *changed = RECT{0, 0, 0, 0};
   if (width <= 0 || height <= 0) return true;
-  // Destination rectangle in target coordinates, clipped; the source must lie inside its clip too.
-  RECT want{x + dst.origin.x, y + dst.origin.y, x + dst.origin.x + width,
-            y + dst.origin.y + height};
-  RECT d;
-  if (!Intersect(&d, want, dst.clip)) return true;
-  int dxs = (xs + src.origin.x) - want.left;
-  int dys = (ys + src.origin.y) - want.top;
-  RECT srcArea{d.left + dxs, d.top + dys, d.right + dxs, d.bottom + dys};
-  RECT s;
-  if (!Intersect(&s, srcArea, src.clip)) return true;
-  d = RECT{s.left - dxs, s.top - dys, s.right - dxs, s.bottom - dys};
+  // Destination rectangle in target coordinates, clipped to both clips; worked out in 64 bits
+  // because the caller's coordinates and sizes may be anything.
+  const long long left = static_cast<long long>(x) + dst.origin.x;
+  const long long top = static_cast<long long>(y) + dst.origin.y;
+  const long long offX = static_cast<long long>(xs) + src.origin.x - left;  // source - destination
+  const long long offY = static_cast<long long>(ys) + src.origin.y - top;
+  const long long l = std::max({left, static_cast<long long>(dst.clip.left), src.clip.left - offX});
+  const long long t = std::max({top, static_cast<long long>(dst.clip.top), src.clip.top - offY});
+  const long long r = std::min({left + width, static_cast<long long>(dst.clip.right),
+                                src.clip.right - offX});
+  const long long b = std::min({top + height, static_cast<long long>(dst.clip.bottom),
+                                src.clip.bottom - offY});
+  if (l >= r || t >= b) return true;
+  // Both rectangles lie inside their surfaces now, so the offsets fit in an int.
+  const RECT d{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
+               static_cast<LONG>(b)};
+  const int dxs = static_cast<int>(offX);
+  const int dys = static_cast<int>(offY);
   int w = d.right - d.left;
   std::vector<uint32_t> temp(static_cast<size_t>(w) * static_cast<size_t>(d.bottom - d.top));
   for (int row = d.top; row < d.bottom; ++row)
@@ -189,6 +196,12 @@ HDC CreatePaintDC(HWND hwnd, const RECT& paintRect) {
   d.paint = true;
   d.paintRect = paintRect;
   return NewDC(d);
+}
+
+void ForgetWindowDCs(HWND hwnd) {
+  auto& dcs = Gdi().dcs;
+  for (auto it = dcs.begin(); it != dcs.end();)
+    it = (it->second.kind == DCKind::Window && it->second.hwnd == hwnd) ? dcs.erase(it) : ++it;
 }
 
 void ResetDeviceContexts() {
@@ -370,10 +383,13 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   x0 = std::max<long long>(x0, s.clip.left - s.origin.x);
   x1 = std::min<long long>(x1, s.clip.right - s.origin.x);
   RECT changed{0, 0, 0, 0};
+  // Rows: only those that land inside the clip are walked, so a huge height costs nothing.
+  const long long top = static_cast<long long>(yDest) + s.origin.y;
+  const long long j0 = std::max<long long>(0, s.clip.top - top);
+  const long long j1 = std::min<long long>(rows, s.clip.bottom - top);
   if (x0 < x1 && !s.screen) {
-    for (int j = 0; j < rows; ++j) {
-      long long ty = static_cast<long long>(yDest) + j + s.origin.y;
-      if (ty < s.clip.top || ty >= s.clip.bottom) continue;
+    for (long long j = j0; j < j1; ++j) {
+      long long ty = top + j;
       // Rows of a bottom-up bitmap count from its bottom edge.
       long long dibRow = bottomUp ? static_cast<long long>(ySrc) + (rows - 1 - j)
                                   : static_cast<long long>(ySrc) + j;
@@ -438,20 +454,30 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits
   return static_cast<int>(lines);
 }
 
+namespace {
+// A context's point in its surface's coordinates; false when it lies outside the clip.
+bool SurfacePoint(const Surface& s, int x, int y, POINT* p) {
+  const long long px = static_cast<long long>(x) + s.origin.x;
+  const long long py = static_cast<long long>(y) + s.origin.y;
+  if (px < s.clip.left || px >= s.clip.right || py < s.clip.top || py >= s.clip.bottom)
+    return false;
+  *p = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
+  return true;
+}
+}  // namespace
+
 COLORREF GetPixel(HDC dc, int x, int y) {
   Surface s;
-  if (!Resolve(dc, &s)) return CLR_INVALID;
-  POINT p{x + s.origin.x, y + s.origin.y};
-  if (!PointIn(s.clip, p)) return CLR_INVALID;
+  POINT p;
+  if (!Resolve(dc, &s) || !SurfacePoint(s, x, y, &p)) return CLR_INVALID;
   uint32_t v = s.Row(p.y)[p.x];
   return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Surface s;
-  if (!Resolve(dc, &s) || s.screen) return CLR_INVALID;
-  POINT p{x + s.origin.x, y + s.origin.y};
-  if (!PointIn(s.clip, p)) return CLR_INVALID;
+  POINT p;
+  if (!Resolve(dc, &s) || s.screen || !SurfacePoint(s, x, y, &p)) return CLR_INVALID;
   s.Row(p.y)[p.x] = static_cast<uint32_t>(GetBValue(color)) |
                     (static_cast<uint32_t>(GetGValue(color)) << 8) |
                     (static_cast<uint32_t>(GetRValue(color)) << 16);

@@ -228,12 +228,28 @@ bool Peek(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   return true;
 }
 
-int64_t TimerTimeout() {
+// How long a wait may last before a timer the caller can take is due; -1 when there is none. Timers
+// the filter excludes do not count, or a filtered wait would spin on them without end.
+int64_t TimerTimeout(HWND filter = nullptr, UINT lo = 0, UINT hi = 0) {
+  if (!InRange(WM_TIMER, lo, hi)) return -1;
   bool any = false;
-  uint64_t due = NextTimerDue(&any);
+  uint64_t due = 0;
+  for (const Timer& t : State().timers) {
+    MSG probe{};
+    probe.hwnd = t.hwnd;
+    probe.message = WM_TIMER;
+    if (!Matches(probe, filter, lo, hi)) continue;
+    if (!any || t.due < due) due = t.due;
+    any = true;
+  }
   if (!any) return -1;
   uint64_t now = Now();
   return due <= now ? 0 : static_cast<int64_t>(due - now);
+}
+
+// A filter naming a window that does not exist (the thread-only filter -1 aside).
+bool BadFilter(HWND filter) {
+  return filter && filter != reinterpret_cast<HWND>(static_cast<intptr_t>(-1)) && !Find(filter);
 }
 
 char16_t CharForKey(int vk, bool shift, bool caps, bool ctrl, bool alt) {
@@ -428,8 +444,10 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return -1;
   for (;;) {
+    // Waiting for a window that does not exist (or no longer does) would never end.
+    if (BadFilter(hwnd)) return -1;
     if (Peek(msg, hwnd, filterMin, filterMax, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
-    if (!Drv().wait(TimerTimeout())) {
+    if (!Drv().wait(TimerTimeout(hwnd, filterMin, filterMax))) {
       if (Peek(msg, hwnd, filterMin, filterMax, true))
         return msg->message == WM_QUIT ? FALSE : TRUE;
       // Nothing can ever arrive (a headless run with nothing scheduled, or a lost display): the

@@ -56,6 +56,7 @@ void RemoveRecord(HWND hwnd) {
   if (!w) return;
   OnWindowGone(hwnd);
   ForgetDropTarget(hwnd);
+  ForgetWindowDCs(hwnd);
   KillWindowTimers(hwnd);
   ForgetWindowInput(hwnd);
   if (w->parent) {
@@ -142,7 +143,11 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
   w->id = child ? reinterpret_cast<INT_PTR>(menuOrId) : 0;
   w->parent = child ? parent : nullptr;
   w->owner = owner;
-  w->rect = RECT{x, y, x + width, y + height};
+  w->rect = SaneRect(x, y, width, height);
+  x = w->rect.left;
+  y = w->rect.top;
+  width = w->Width();
+  height = w->Height();
   w->normalRect = w->rect;
   w->text = std::move(name);
   w->thread = std::this_thread::get_id();

@@ -134,6 +134,9 @@ void ApplyRect(HWND hwnd, const RECT& r) {
   if (!sized && !moved) return;
   if (w->parent && (w->style & WS_VISIBLE)) InvalidateParentArea(w);
   w->rect = r;
+  // What was invalid beyond the new client area is gone with it.
+  const RECT client{0, 0, w->Width(), w->Height()};
+  if (w->invalid && !Intersect(&w->invalidRect, w->invalidRect, client)) w->invalid = false;
   if (!w->parent) {
     if (sized) w->backing.Resize(w->Width(), w->Height());
     if (w->nativeCreated) Drv().moveWindow(NativeId(hwnd), r.left, r.top, w->Width(), w->Height());
@@ -308,6 +311,10 @@ BOOL IsWindowEnabled(HWND hwnd) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   Window* w = Find(hwnd);
   if (!w || hwnd == State().desktop) return FALSE;
+  // The insertion point is one of the four markers or a window that exists.
+  if (!(flags & SWP_NOZORDER) && insertAfter != HWND_TOP && insertAfter != HWND_BOTTOM &&
+      insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST && !Find(insertAfter))
+    return FALSE;
   if (cx < 0) cx = 0;
   if (cy < 0) cy = 0;
   WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
@@ -323,7 +330,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   w = Find(hwnd);
   if (!w) return FALSE;
   RECT before = w->rect;
-  RECT target{wp.x, wp.y, wp.x + (wp.cx < 0 ? 0 : wp.cx), wp.y + (wp.cy < 0 ? 0 : wp.cy)};
+  RECT target = SaneRect(wp.x, wp.y, wp.cx, wp.cy);
   if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
     ApplyRect(hwnd, target);
     if (Window* cur = Find(hwnd); cur && cur->showCmd == SW_SHOWNORMAL) cur->normalRect = cur->rect;
@@ -372,8 +379,10 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   Window* w = Find(hwnd);
   if (!w || !placement) return FALSE;
-  w->normalRect = placement->rcNormalPosition;
-  if (w->showCmd == SW_SHOWNORMAL) ApplyRect(hwnd, placement->rcNormalPosition);
+  const RECT& n = placement->rcNormalPosition;
+  w->normalRect = SaneRect(n.left, n.top, static_cast<long long>(n.right) - n.left,
+                           static_cast<long long>(n.bottom) - n.top);
+  if (w->showCmd == SW_SHOWNORMAL) ApplyRect(hwnd, w->normalRect);
   ShowWindow(hwnd, static_cast<int>(placement->showCmd));
   return TRUE;
 }
@@ -406,16 +415,16 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
   POINT origin;
   if (!point || !ClientOrigin(hwnd, &origin)) return FALSE;
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x = WrapAdd(point->x, origin.x);
+  point->y = WrapAdd(point->y, origin.y);
   return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
   POINT origin;
   if (!point || !ClientOrigin(hwnd, &origin)) return FALSE;
-  point->x -= origin.x;
-  point->y -= origin.y;
+  point->x = WrapAdd(point->x, -origin.x);
+  point->y = WrapAdd(point->y, -origin.y);
   return TRUE;
 }
 
@@ -426,8 +435,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   if (!points && count) return 0;
   LONG dx = a.x - b.x, dy = a.y - b.y;
   for (UINT i = 0; i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
+    points[i].x = WrapAdd(points[i].x, dx);
+    points[i].y = WrapAdd(points[i].y, dy);
   }
   return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }

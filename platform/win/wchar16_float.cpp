@@ -53,7 +53,7 @@ void AppendExponent(std::string* body, int exponent, bool upper) {
   *body += upper ? 'E' : 'e';
   *body += exponent < 0 ? '-' : '+';
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%03d", magnitude);
   *body += text;
 }

@@ -183,21 +183,19 @@ bool X11Driver::connect(const Options& options) {
 
 X11Driver::~X11Driver() {
   if (display_) {
+    // After a lost connection these only free Xlib's memory: it sends nothing any more.
     for (auto& entry : windows_) {
       destroyInputContext(entry.second);
       entry.second.shm.reset();
-      if (!lost_) XDestroyWindow(display_, entry.second.xwin);
+      XDestroyWindow(display_, entry.second.xwin);
     }
     windows_.clear();
     byXWindow_.clear();
-    if (!lost_) {
-      if (grabbed_) XUngrabPointer(display_, CurrentTime);
-      if (confineWindow_) XDestroyWindow(display_, confineWindow_);
-      releaseCursors();
-      if (gc_) XFreeGC(display_, gc_);
-    }
+    if (grabbed_) XUngrabPointer(display_, CurrentTime);
+    if (confineWindow_) XDestroyWindow(display_, confineWindow_);
+    releaseCursors();
+    if (gc_) XFreeGC(display_, gc_);
     closeInputMethod();
-    // After a lost connection Xlib only frees its memory here.
     XCloseDisplay(display_);
   }
   if (wakeRead_ >= 0) close(wakeRead_);

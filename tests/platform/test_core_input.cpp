@@ -19,6 +19,7 @@ using core::MouseButton;
 
 struct HitRow {
   const char* name;
+  friend void PrintTo(const HitRow& row, std::ostream* os) { *os << row.name; }
   int x, y;                 // screen point clicked
   const char* receiver;     // window that gets the click; "" for none
   int clientX, clientY;     // the click's client coordinates there
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CaptureRow {
   const char* name;
+  friend void PrintTo(const CaptureRow& row, std::ostream* os) { *os << row.name; }
   int x, y;              // screen point
   int clientX, clientY;  // relative to the capturing child, whose client origin is (150, 150)
 };
@@ -201,6 +203,7 @@ struct ClickStep {
 
 struct DoubleClickRow {
   const char* name;
+  friend void PrintTo(const DoubleClickRow& row, std::ostream* os) { *os << row.name; }
   std::vector<ClickStep> clicks;
   std::vector<std::string> expected;  // "Window WM_…" for every button message
 };
@@ -292,6 +295,7 @@ struct KeyMessage {
 
 struct KeyRow {
   const char* name;
+  friend void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
   bool noFocus;  // the active window has no focus window
   std::vector<KeyEvent> events;
   std::vector<KeyMessage> expected;  // every key message for the keys listed here, in order
@@ -374,6 +378,7 @@ struct CharMessage {
 
 struct CharRow {
   const char* name;
+  friend void PrintTo(const CharRow& row, std::ostream* os) { *os << row.name; }
   std::vector<KeyStroke> keys;
   std::vector<CharMessage> expected;
 };
@@ -484,6 +489,7 @@ TEST_F(CoreTest, InjectedTextArrivesAsPostedCharactersToTheFocusWindow) {
 
 struct KeyStateRow {
   const char* name;
+  friend void PrintTo(const KeyStateRow& row, std::ostream* os) { *os << row.name; }
   int vk;
   void (*inject)(bool down);
 };
@@ -530,6 +536,7 @@ TEST_F(CoreTest, CapsLockToggleBitFlipsOnEachPress) {
 
 struct WheelRow {
   const char* name;
+  friend void PrintTo(const WheelRow& row, std::ostream* os) { *os << row.name; }
   int delta;
   bool ctrl;
 };

@@ -260,6 +260,25 @@ TEST_F(CoreTest, ParentPaintsBeforeItsChildrenSoTheChildrenStayOnTop) {
   EXPECT_EQ(bench.ScreenPixel(100 + 5, 100 + 5), 0xFF0000u) << "the parent's colour";
 }
 
+TEST_F(CoreTest, OverlappingSiblingsPaintFromTheBottomUp) {
+  HWND p = MakeTop("P", {100, 100, 300, 300});
+  HWND low = MakeChild("Low", p, {10, 10, 60, 60});
+  HWND high = MakeChild("High", p, {40, 40, 90, 90});  // created later: on top
+  SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // now Low is on top
+  journal().react = [&](const Seen& s, LRESULT*) {
+    if (s.msg == WM_PAINT) Fill(s.hwnd, s.hwnd == low ? 0x000000FFu : s.hwnd == high ? 0x0000FF00u : 0x00FF0000u);
+    return false;
+  };
+  bench.Pump();
+  journal().Clear();
+  InvalidateRect(p, nullptr, TRUE);
+  bench.Pump();
+  EXPECT_EQ(journal().Trace({WM_PAINT}),
+            (std::vector<std::string>{"P WM_PAINT", "High WM_PAINT", "Low WM_PAINT"}));
+  EXPECT_EQ(bench.ScreenPixel(100 + 50, 100 + 50), 0x0000FFu) << "the higher sibling shows";
+  EXPECT_EQ(bench.ScreenPixel(100 + 80, 100 + 80), 0x00FF00u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hidden windows
 

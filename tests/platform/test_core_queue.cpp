@@ -159,6 +159,7 @@ TEST_F(CoreTest, TimersFireOncePerPeriodAsVirtualTimePasses) {
 
 struct ResetRow {
   const char* name;
+  friend void PrintTo(const ResetRow& row, std::ostream* os) { *os << row.name; }
   UINT firstPeriod;
   uint64_t resetAt;
   UINT secondPeriod;
@@ -234,6 +235,7 @@ TEST_F(CoreTest, OverdueTimerFiresOnceThenWaitsAFullPeriod) {
 struct MinimumRow {
   UINT requested;
   uint64_t effective;
+  friend void PrintTo(const MinimumRow& row, std::ostream* os) { *os << row.requested << " ms"; }
 };
 
 class TimerMinimum : public CoreTableTest<MinimumRow> {};
@@ -347,6 +349,30 @@ TEST_F(CoreTest, WaitingForTheNextMessageLetsVirtualTimePassUpToTheNextTimer) {
   EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
   EXPECT_EQ(m.hwnd, w);
   EXPECT_EQ(GetTickCount(), 40u);
+}
+
+TEST_F(CoreTest, AWaitFilteredOnOneWindowIgnoresTheTimersOfOthers) {
+  HWND w = MakeTop("W", {100, 100, 300, 300});
+  HWND v = MakeTop("V", {400, 100, 600, 300});
+  bench.Pump();
+  SetTimer(v, 1, 10, nullptr);
+  SetTimer(w, 2, 100, nullptr);
+  bench.driver().SetClock(50);  // V's timer is overdue and stays so: nobody takes it
+  MSG m;
+  ASSERT_GT(GetMessageA(&m, w, 0, 0), 0);
+  EXPECT_EQ(m.hwnd, w);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(m.wParam, 2u);
+  EXPECT_EQ(GetTickCount(), 100u);
+}
+
+TEST_F(CoreTest, AWaitFilteredOnAWindowThatIsGoneFails) {
+  HWND w = MakeTop("W", {100, 100, 300, 300});
+  HWND v = MakeTop("V", {400, 100, 600, 300});
+  SetTimer(v, 1, 10, nullptr);
+  DestroyWindow(w);
+  MSG m;
+  EXPECT_EQ(GetMessageA(&m, w, 0, 0), -1);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ int IndexOf(const Journal& j, HWND hwnd, UINT msg) {
 
 struct SelfDestroyRow {
   const char* name;
+  friend void PrintTo(const SelfDestroyRow& row, std::ostream* os) { *os << row.name; }
   UINT trigger;  // the message whose handler destroys the window
   // Sets up what makes the trigger arrive and runs the loop; w is the victim, other a bystander.
   void (*provoke)(test::Bench& bench, HWND w, HWND other);
@@ -207,6 +208,7 @@ TEST_F(CoreTest, DestroyOrderOwnedWindowsFirstDestroyDownwardsNcDestroyUpwards) 
 
 struct FailedCreateRow {
   const char* name;
+  friend void PrintTo(const FailedCreateRow& row, std::ostream* os) { *os << row.name; }
   UINT msg;
   bool destroyInside;  // DestroyWindow in the handler, else answer with `answer`
   LRESULT answer;
@@ -252,6 +254,7 @@ const std::initializer_list<UINT> kActivationMessages = {WM_NCACTIVATE, WM_ACTIV
 
 struct ActivationRow {
   const char* name;
+  friend void PrintTo(const ActivationRow& row, std::ostream* os) { *os << row.name; }
   void (*activateB)(test::Bench& bench, HWND b, HWND childOfB);
   int activeCode;  // WM_ACTIVATE's wParam for B
 };
@@ -351,6 +354,7 @@ TEST_F(CoreTest, ActivateAppIsSentWhenTheApplicationGainsOrLosesActivation) {
 
 struct NoActivateRow {
   const char* name;
+  friend void PrintTo(const NoActivateRow& row, std::ostream* os) { *os << row.name; }
   DWORD exStyle;
   void (*show)(HWND t);
 };
@@ -399,6 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ZOrderRow {
   const char* name;
+  friend void PrintTo(const ZOrderRow& row, std::ostream* os) { *os << row.name; }
   const char* moved;
   const char* after;  // "TOP", "BOTTOM", "TOPMOST", "NOTOPMOST" or a window's name
   UINT extraFlags;
@@ -543,6 +548,7 @@ TEST_F(CoreTest, ChildrenAreEnumeratedTopFirstAndReorderedLikeTopLevelWindows) {
 
 struct MoveRow {
   const char* name;
+  friend void PrintTo(const MoveRow& row, std::ostream* os) { *os << row.name; }
   int x, y, cx, cy;
   UINT flags;
   bool moved, sized;
@@ -611,6 +617,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PlacementRow {
   const char* name;
+  friend void PrintTo(const PlacementRow& row, std::ostream* os) { *os << row.name; }
   int before;  // a show command run first; -1 for none
   int cmd;
   UINT showCmd;
@@ -690,6 +697,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MapRow {
   const char* name;
+  friend void PrintTo(const MapRow& row, std::ostream* os) { *os << row.name; }
   const char* from;  // "" for the screen
   const char* to;
   POINT in, out;

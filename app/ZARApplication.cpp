@@ -1,0 +1,175 @@
+// The application object's life: construction, start-up, destruction, and the defaults of its
+// overridable operations.
+#include "app/ZARApplication.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/afx/CWnd.h"
+#include "platform/win/codepage.h"
+#include "platform/win/ole.h"
+#include "platform/win/window.h"
+
+namespace {
+
+// ZARString::LoadStringA reaches the current application's strings through this.
+ZARString LookupApplicationString(int id) {
+  const ZARApplication* app = dynamic_cast<const ZARApplication*>(AfxGetApp());
+  return app ? app->GetString(id) : ZARString();
+}
+
+}  // namespace
+
+ZARApplication::ZARApplication(const ZARString& appName, const char* resourceName)
+    : CWinApp(nullptr) {
+  m_fonts.SetSize(0, 1);
+  m_bWideFamily = (GetVersion() & 0x80000000u) == 0;
+  SetAppName(appName);
+  char exe[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  char base[MAX_PATH];
+  const bool haveBase =
+      n > 0 && n < MAX_PATH && BuildResourceBasePath(exe, resourceName, base, sizeof base);
+  m_szPaths[kHelpPath][0] = 0;
+  // Without its resources the application cannot show anything: the quit message ends the
+  // message loop before the first window.
+  if (!SetResource(haveBase ? base : nullptr)) PostQuitMessage(0);
+  m_bActive = true;
+  // The drawing surface's highlight and disable tables are filled by the rendering layer.
+  ZARSetStringLookup(&LookupApplicationString);
+}
+
+bool ZARApplication::BuildResourceBasePath(const char* executablePath, const char* resourceName,
+                                           char* base, size_t size) {
+  if (!executablePath || !base || size == 0) return false;
+  std::string path(executablePath);
+  const size_t slash = path.find_last_of("/\\");
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (resourceName) {
+    path.replace(nameStart, std::string::npos, resourceName);
+  } else {
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot > nameStart) path.erase(dot);
+  }
+  if (path.size() >= size) return false;
+  std::memcpy(base, path.c_str(), path.size() + 1);
+  return true;
+}
+
+ZARApplication::~ZARApplication() {
+  ZARSetStringLookup(nullptr);
+  // Fonts read from the mapping, so they go first; the rendering layer, which builds them,
+  // also deletes them here. No font can be built before it exists, so the cache is empty.
+  m_fonts.RemoveAll();
+  m_fontFile.Close();
+}
+
+BOOL ZARApplication::InitInstance() {
+  // Font 0 is built first, so it is always the first cached font.
+  GetFont(0);
+  SetRegistryKey("zar software");
+  OleInitialize(nullptr);
+  return InitZARInstance() ? TRUE : FALSE;
+}
+
+const ZARFont* ZARApplication::GetFont(int id) {
+  // Fonts are built from the mapped font file by the rendering layer; until it exists there
+  // is no font to return, whatever the mapping holds.
+  (void)id;
+  return nullptr;
+}
+
+bool ZARApplication::InitZARApplication() { return true; }
+
+bool ZARApplication::InitZARInstance() { return true; }
+
+// Accelerators are read from the accelerator file by the menu layer; until then no key is one.
+bool ZARApplication::ProcessAccelerators(int key, int flags) {
+  (void)key;
+  (void)flags;
+  return false;
+}
+
+bool ZARApplication::GetAcceleratorFromCommandID(int command, int* key, int* flags) {
+  (void)command;
+  (void)key;
+  (void)flags;
+  return false;
+}
+
+// Hiding the shared tooltip on deactivation joins this once the tooltip exists.
+void ZARApplication::ActivateApp(bool active) { m_bActive = active; }
+
+// The idle step proper (one delayed notification, then the control bars) comes with the
+// notification queue; until then the platform's own idle work.
+BOOL ZARApplication::OnIdle(LONG count) { return CWinApp::OnIdle(count); }
+
+// The recent-file list and the frame window's menu are not part of the application yet: these
+// keep their slots and do nothing.
+void ZARApplication::UpdateMRUMenu() {}
+
+void ZARApplication::AddToMRUFiles(const unsigned short* fileName) { (void)fileName; }
+
+void ZARApplication::RemoveFromMRUFiles(int index) { (void)index; }
+
+void ZARApplication::SetMaxMRUFileNumber(int count) { (void)count; }
+
+void ZARApplication::LoadMRUFile(int command) { (void)command; }
+
+// File search comes with the platform call wrappers; until then no module is found.
+int ZARApplication::LoadZARModules(const ZARString& pattern, bool (*filter)(const unsigned short*)) {
+  (void)pattern;
+  (void)filter;
+  return 0;
+}
+
+void ZARApplication::SetTitle(const ZARString& title) const {
+  const HWND frame = GetOwnerWindow();
+  if (!frame) return;
+  if (m_bWideFamily) {
+    SetWindowTextW(frame, title);
+    return;
+  }
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, title, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return;
+  std::string text(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, 0, title, -1, &text[0], bytes, nullptr, nullptr);
+  SetWindowTextA(frame, text.c_str());
+}
+
+// Navigation keys and characters go straight to their window once the message pump takes
+// over; until then the platform's own pre-translation.
+BOOL ZARApplication::PreTranslateMessage(MSG* pMsg) { return CWinApp::PreTranslateMessage(pMsg); }
+
+namespace {
+
+bool IsRecentFileCommand(int code, int id) {
+  return code == ZARMessageMapHelper::kCommand && id >= 80 && id < 100;
+}
+
+}  // namespace
+
+// The update requests of these commands (code 20) are answered with the recent-file list.
+bool ZARApplication::OnZARCommand(int code, int id, void* data) {
+  if (IsRecentFileCommand(code, id)) {
+    LoadMRUFile(id);
+    return true;
+  }
+  return ZARMessageMapHelper::OnZARCommand(code, id, data);
+}
+
+bool ZARApplication::OnZARCommandProbe(int code, int id) {
+  return IsRecentFileCommand(code, id) || ZARMessageMapHelper::OnZARCommandProbe(code, id);
+}
+
+HWND ZARApplication::GetOwnerWindow() const {
+  return m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+}
+
+void ZARApplication::SetAppName(const ZARString& name) {
+  m_strAppName = name;
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, name, -1, &text[0], bytes, nullptr, nullptr);
+  CWinApp::SetAppName(text.c_str());
+}

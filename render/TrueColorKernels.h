@@ -1,0 +1,49 @@
+// The pixel loops that carry the surface's hot paths, in a plain reference version and in vector
+// versions chosen at run time from what the processor offers. Every version gives the same bytes;
+// ZAR_NO_SIMD=1 in the environment keeps to the reference, so tests can prove that.
+//
+// Pixels are 32-bit words: blue in bits 0-7, green 8-15, red 16-23, the fourth byte 24-31. Pointers
+// need only 4-byte alignment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zar::render {
+
+enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+
+struct PixelKernels {
+  // `rows` rows of `width` pixels set to `value`, the first row at `first` and each further one
+  // `stride` bytes on (the stride may be negative).
+  void (*fillRows)(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows,
+                   uint32_t value);
+  // n pixels copied; the ranges may overlap (the copy behaves as if through a temporary).
+  void (*copy)(uint32_t* dst, const uint32_t* src, size_t n);
+  // Each colour channel c of n pixels becomes (c * factor) >> 8 (factor 0..255); the fourth byte
+  // stays.
+  void (*scale)(uint32_t* pixels, size_t n, unsigned factor);
+  // The colour channels of dst become the highlighted or disabled look of src; dst keeps its
+  // fourth byte. dst may equal src; other overlaps are not allowed.
+  void (*highlight)(uint32_t* dst, const uint32_t* src, size_t n);
+  void (*disable)(uint32_t* dst, const uint32_t* src, size_t n);
+};
+
+// The kernels of the active level.
+const PixelKernels& Kernels();
+
+// The highest level the processor supports.
+SimdLevel SupportedSimdLevel();
+// The level in use: the supported one, or Scalar when ZAR_NO_SIMD=1 was set at first use.
+SimdLevel ActiveSimdLevel();
+// Chooses a level (at most the supported one), for tests that compare the versions; the reset
+// reads the environment again. Not for use while another thread draws.
+void SetSimdLevel(SimdLevel level);
+void ResetSimdLevelFromEnvironment();
+
+// The versions of each level, for those tests and the benchmarks.
+const PixelKernels& ScalarKernels();
+const PixelKernels* Sse2Kernels();  // null where not built
+const PixelKernels* Avx2Kernels();  // null where not built
+
+}  // namespace zar::render
