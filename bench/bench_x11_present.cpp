@@ -34,8 +34,14 @@ Area AreaFor(int size, int64_t frame) {
   return Area{left, top, size, size};
 }
 
-// The same bytes moved by memcpy: the rectangle's rows out of a window-sized buffer.
+// The same bytes moved by memcpy: the rectangle's rows out of a window-sized buffer, in one
+// block when they are whole rows.
 void CopyArea(uint8_t* to, const uint8_t* from, const Area& a) {
+  if (a.width == kWidth) {
+    size_t at = static_cast<size_t>(a.top) * kStride;
+    std::memcpy(to + at, from + at, static_cast<size_t>(a.height) * kStride);
+    return;
+  }
   for (int y = a.top; y < a.top + a.height; ++y) {
     size_t at = static_cast<size_t>(y) * kStride + static_cast<size_t>(a.left) * 4;
     std::memcpy(to + at, from + at, static_cast<size_t>(a.width) * 4);

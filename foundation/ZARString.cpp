@@ -451,14 +451,21 @@ ZARString& ZARString::operator+=(const WCHAR* text) {
 }
 
 ZARString& ZARString::operator+=(WCHAR ch) {
+  // Typing and building texts append one unit at a time: room in a private buffer is the rule.
+  ZARStringData* data = GetData();
+  const int length = data->dataLength;
+  if (length < data->allocLength && data->refCount.load(std::memory_order_acquire) <= 1) {
+    m_pchData[length] = ch;
+    m_pchData[length + 1] = 0;
+    data->dataLength = length + 1;
+    return *this;
+  }
   ConcatInPlace(1, &ch);
   return *this;
 }
 
 ZARString& ZARString::operator+=(char ch) {
-  const WCHAR wide = static_cast<unsigned char>(ch);
-  ConcatInPlace(1, &wide);
-  return *this;
+  return *this += static_cast<WCHAR>(static_cast<unsigned char>(ch));
 }
 
 ZARString operator+(const ZARString& a, const ZARString& b) {

@@ -13,9 +13,27 @@ constexpr size_t kLinkSize = alignof(std::max_align_t) > sizeof(void*) ? alignof
 
 }  // namespace
 
-ZARStringPool::ZARStringPool(size_t blockSize) : m_blockSize(blockSize) {}
+class ZARStringPool::Guard {
+ public:
+  explicit Guard(CRITICAL_SECTION* section) : m_section(section) { EnterCriticalSection(section); }
+  ~Guard() { Leave(); }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+  void Leave() {
+    if (m_section) LeaveCriticalSection(m_section);
+    m_section = nullptr;
+  }
+
+ private:
+  CRITICAL_SECTION* m_section;
+};
+
+ZARStringPool::ZARStringPool(size_t blockSize) : m_blockSize(blockSize) {
+  InitializeCriticalSection(&m_lock);
+}
 
 ZARStringPool::~ZARStringPool() {
+  DeleteCriticalSection(&m_lock);
   void* chunk = m_chunks;
   while (chunk) {
     void* next = *static_cast<void**>(chunk);
@@ -25,11 +43,11 @@ ZARStringPool::~ZARStringPool() {
 }
 
 void* ZARStringPool::Alloc() {
-  CSingleLock lock(&m_lock, TRUE);
+  Guard lock(&m_lock);
   if (!m_freeList) {
     void* chunk = ::operator new(kLinkSize + kBlocksPerChunk * m_blockSize, std::nothrow);
     if (!chunk) {
-      lock.Unlock();  // the lock is left before the exception passes
+      lock.Leave();  // the lock is left before the exception passes
       AfxThrowMemoryException();
     }
     *static_cast<void**>(chunk) = m_chunks;
@@ -50,14 +68,14 @@ void* ZARStringPool::Alloc() {
 
 void ZARStringPool::Free(void* block) {
   if (!block) return;
-  CSingleLock lock(&m_lock, TRUE);
+  Guard lock(&m_lock);
   FreeBlock* freed = static_cast<FreeBlock*>(block);
   freed->next = m_freeList;
   m_freeList = freed;
 }
 
 int ZARStringPool::GetChunkCount() {
-  CSingleLock lock(&m_lock, TRUE);
+  Guard lock(&m_lock);
   return m_chunkCount;
 }
 

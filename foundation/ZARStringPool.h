@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "platform/afx/CCriticalSection.h"
+#include "platform/win/kernel.h"
 
 class ZARStringPool {
  public:
@@ -40,8 +40,11 @@ class ZARStringPool {
     FreeBlock* next;
   };
 
+  // Held for a few instructions only: the kernel's critical section, one lock per call (the class
+  // library's CCriticalSection costs two, plus a wake-up, on every string allocation).
+  class Guard;
   const size_t m_blockSize;
-  CCriticalSection m_lock;
+  CRITICAL_SECTION m_lock;
   FreeBlock* m_freeList = nullptr;  // guarded by m_lock
   void* m_chunks = nullptr;         // guarded by m_lock; each chunk's first word links the next
   int m_chunkCount = 0;             // guarded by m_lock

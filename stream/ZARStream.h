@@ -23,11 +23,12 @@
 #include "foundation/ZARPoint.h"
 #include "foundation/ZARRect.h"
 #include "foundation/ZARSize.h"
+#include "foundation/ZARString.h"
 #include "foundation/ZARWin32.h"
 #include "platform/win/kernel.h"
 #include "platform/win/types.h"
 
-#include <string>
+#include <cstddef>
 
 enum EStreamType {
   StreamMemoryRead = 0,       // a block given by the caller
@@ -81,6 +82,7 @@ class ZARStream {
   // type makes a writing memory stream (the pointer is not used) that reuses the block it owns
   // (emptied) or allocates one of 0x4000 bytes.
   ZARStream(EStreamType type, void* block);
+  ZARStream(EStreamType type, std::nullptr_t) : ZARStream(type, static_cast<void*>(nullptr)) {}
   // File stream on the named file, opened as its type says. Memory types fail here.
   ZARStream(EStreamType type, const unsigned short* fileName);
   // Frees an own block, leaves a handed-in block alone, closes a file.
@@ -97,6 +99,7 @@ class ZARStream {
   // Both release the current medium first.
   void Init(EStreamType type, void* block);
   void Init(EStreamType type, const unsigned short* fileName);
+  void Init(EStreamType type, std::nullptr_t) { Init(type, static_cast<void*>(nullptr)); }
 
   // Raw bytes: the count transferred; 0 when the type does not allow the direction, for a
   // negative count, or when a memory block cannot grow (the old block and its bytes stay).
@@ -186,7 +189,7 @@ class ZARStream {
   // A memory stream becomes a writing one, empty, at offset 0, keeping its own block; a
   // handed-in block stays the caller's and a new one is allocated.
   void MakeMemoryWrite();
-  bool IsEmptyMemoryStream() const { return m_size == 0; }
+  bool IsEmptyMemoryStream() const { return m_nSize == 0; }
   // Growth step of a writing block; a value <= 0 sets 0x4000.
   void GrowBy(int step);
   // The address of the handle, so that a caller can take the block over (and then clears it:
@@ -221,6 +224,9 @@ class ZARStream {
   void InitMemory(EStreamType type, void* block);
   void ReleaseMedium();
   void ResetState();
+  void TakeOver(ZARStream& other);
+  void ProgressOff();
+  void EmptyOwnBlock();
   bool ReadTag(unsigned short expected);
   bool WriteTag(unsigned short tag);
   bool ReadStoredCount(int* count);
@@ -234,7 +240,7 @@ class ZARStream {
   bool m_bEnd = false;
   int m_nSize = 0;  // memory streams: bytes written; −1 for a block handed in for reading
   bool m_bOwnsBlock = false;
-  std::u16string m_fileName;
+  ZARString m_fileName;
   bool m_bProgress = false;
   int m_nProgressTotal = 0;
   int m_nGrowBy = DefaultBlockSize;

@@ -167,7 +167,9 @@ bool IsVisibleChain(HWND hwnd) {
 }
 
 RECT SaneRect(long long x, long long y, long long width, long long height) {
-  auto clamp = [](long long v, long long lo, long long hi) { return v < lo ? lo : v > hi ? hi : v; };
+  auto clamp = [](long long v, long long lo, long long hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+  };
   x = clamp(x, -kMaxCoordinate, kMaxCoordinate);
   y = clamp(y, -kMaxCoordinate, kMaxCoordinate);
   width = clamp(width, 0, kMaxExtent);

@@ -75,6 +75,10 @@ void UpdateSyncKeys(const MSG& m) {
     }
   };
   set(vk);
+  // The side-specific codes follow the generic modifier codes, as in the physical state.
+  if (vk == VK_SHIFT) set(VK_LSHIFT);
+  if (vk == VK_CONTROL) set(VK_LCONTROL);
+  if (vk == VK_MENU) set(VK_LMENU);
 }
 
 // Side effects of taking an input message off the queue: click activation, WM_SETCURSOR, key state.

@@ -313,7 +313,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
 BOOL DestroyWindow(HWND hwnd) {
   Window* w = Find(hwnd);
-  if (!w || w->destroying) return FALSE;
+  if (!w || w->destroying || hwnd == State().desktop) return FALSE;  // the desktop stays
   if (!w->parent) {
     // Owned windows go first, as on the platform.
     std::vector<HWND> owned;

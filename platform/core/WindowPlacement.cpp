@@ -104,13 +104,19 @@ void ShowState(HWND hwnd, bool visible) {
     else if (w->nativeCreated)
       Drv().showWindow(NativeId(hwnd), false);
     auto& st = State();
-    HWND focus = st.focus;
-    for (Window* f = Find(focus); f; f = f->parent ? Find(f->parent) : nullptr)
-      if (f->handle == hwnd) {
-        if (w->parent) SetFocus(nullptr);
-        break;
-      }
-    if (!w->parent && st.active == hwnd) ActivateNextWindow(hwnd);
+    auto focusInside = [&] {
+      for (Window* f = Find(st.focus); f; f = f->parent ? Find(f->parent) : nullptr)
+        if (f->handle == hwnd) return true;
+      return false;
+    };
+    if (w->parent && focusInside()) {
+      // The focus falls back to the parent of the window that hides, or goes nowhere when the
+      // parent cannot take it.
+      SetFocus(w->parent);
+      if (focusInside()) SetFocus(nullptr);
+    }
+    w = Find(hwnd);  // the focus handlers may have destroyed it
+    if (w && !w->parent && st.active == hwnd) ActivateNextWindow(hwnd);
   }
 }
 
@@ -368,8 +374,9 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   if (!w || !placement) return FALSE;
   placement->length = sizeof(WINDOWPLACEMENT);
   placement->flags = 0;
-  placement->showCmd = (w->style & WS_VISIBLE) ? w->showCmd : SW_HIDE;
-  if (placement->showCmd == SW_HIDE && w->showCmd != SW_SHOWNORMAL) placement->showCmd = w->showCmd;
+  // The placement's show state is normal, minimised or maximised, whether or not the window is
+  // visible.
+  placement->showCmd = w->showCmd;
   placement->ptMinPosition = POINT{-1, -1};
   placement->ptMaxPosition = POINT{-1, -1};
   placement->rcNormalPosition = w->showCmd == SW_SHOWNORMAL ? w->rect : w->normalRect;

@@ -50,7 +50,6 @@ struct HGLRC__;
 struct HCURSOR__;
 struct HICON__;
 struct HBITMAP__;
-struct HGDIOBJ__;
 struct HIMC__;
 struct HDROP__;
 struct HKEY__;
@@ -63,7 +62,7 @@ typedef HGLRC__* HGLRC;
 typedef HCURSOR__* HCURSOR;
 typedef HICON__* HICON;
 typedef HBITMAP__* HBITMAP;
-typedef HGDIOBJ__* HGDIOBJ;
+typedef void* HGDIOBJ;  // any graphics object converts to it, as on the platform
 typedef HIMC__* HIMC;
 typedef HDROP__* HDROP;
 typedef HKEY__* HKEY;

@@ -70,6 +70,8 @@ class X11Driver : public platform::Driver {
   bool hasInputMethod() const { return im_ != nullptr; }
   // The X window of a top-level window, 0 when unknown; for tests and tools.
   XId xWindow(platform::NativeWindowId id) const;
+  // The caret position the window's input context holds (window coordinates); false without one.
+  bool inputContextSpot(platform::NativeWindowId id, int* x, int* y) const;
   std::string displayName() const { return displayName_; }
 
   // platform::Driver

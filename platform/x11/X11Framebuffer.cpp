@@ -146,12 +146,16 @@ bool X11Driver::putShm(WindowState& w, const uint8_t* pixels, int stride, int wi
   }
   XImage* image = w.shm->image;
   size_t rowBytes = static_cast<size_t>(right - left) * 4;
-  for (int y = top; y < bottom; ++y)
-    std::memcpy(image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line) +
-                    static_cast<size_t>(left) * 4,
-                pixels + static_cast<size_t>(y) * static_cast<size_t>(stride) +
-                    static_cast<size_t>(left) * 4,
-                rowBytes);
+  size_t toStride = static_cast<size_t>(image->bytes_per_line);
+  size_t fromStride = static_cast<size_t>(stride);
+  char* to = image->data + static_cast<size_t>(top) * toStride + static_cast<size_t>(left) * 4;
+  const uint8_t* from = pixels + static_cast<size_t>(top) * fromStride + static_cast<size_t>(left) * 4;
+  if (rowBytes == toStride && rowBytes == fromStride) {
+    std::memcpy(to, from, rowBytes * static_cast<size_t>(bottom - top));  // whole rows: one block
+  } else {
+    for (int y = top; y < bottom; ++y, to += toStride, from += fromStride)
+      std::memcpy(to, from, rowBytes);
+  }
   XShmPutImage(display_, w.xwin, gc_, image, left, top, left, top,
                static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), False);
   return true;

@@ -204,6 +204,22 @@ void X11Driver::applyImeSpot(WindowState& w) {
   XFree(attributes);
 }
 
+bool X11Driver::inputContextSpot(platform::NativeWindowId id, int* x, int* y) const {
+  const WindowState* w = find(id);
+  if (!w || !w->xic || !usable()) return false;
+  XPoint* spot = nullptr;
+  XVaNestedList attributes = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+  if (!attributes) return false;
+  bool ok = !XGetICValues(w->xic, XNPreeditAttributes, attributes, nullptr) && spot;
+  XFree(attributes);
+  if (ok) {
+    *x = spot->x;
+    *y = spot->y;
+  }
+  if (spot) XFree(spot);
+  return ok;
+}
+
 void X11Driver::handleKey(XEvent& event) {
   XKeyEvent& key = event.xkey;
   WindowState* w = findX(key.window);

@@ -42,7 +42,8 @@ std::vector<WindowCall> WindowCalls() {
   return {
       {"IsWindow", true, [](HWND h, const Scene&) { return !IsWindow(h); }},
       {"DestroyWindow", true, [](HWND h, const Scene&) { return !DestroyWindow(h); }},
-      {"SendMessage", true, [](HWND h, const Scene&) { return SendMessageA(h, WM_USER, 1, 2) == 0; }},
+      {"SendMessage", true,
+       [](HWND h, const Scene&) { return SendMessageA(h, WM_USER, 1, 2) == 0; }},
       {"PostMessage", false, [](HWND h, const Scene&) { return !PostMessageA(h, WM_USER, 1, 2); }},
       {"ShowWindow", true, [](HWND h, const Scene&) { return !ShowWindow(h, SW_SHOW); }},
       {"IsWindowVisible", true, [](HWND h, const Scene&) { return !IsWindowVisible(h); }},
@@ -53,7 +54,8 @@ std::vector<WindowCall> WindowCalls() {
       {"SetWindowPosAfterIt", false,
        [](HWND h, const Scene& s) {
          HWND below = GetWindow(s.live, GW_HWNDNEXT);
-         bool failed = !SetWindowPos(s.live, h, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+         bool failed =
+             !SetWindowPos(s.live, h, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
          return failed && GetWindow(s.live, GW_HWNDNEXT) == below;
        }},
       {"MoveWindow", true, [](HWND h, const Scene&) { return !MoveWindow(h, 1, 2, 3, 4, TRUE); }},
@@ -89,14 +91,19 @@ std::vector<WindowCall> WindowCalls() {
          return MapWindowPoints(s.live, h, &p, 1) == 0 && p == POINT{3, 4};
        }},
       {"GetParent", true, [](HWND h, const Scene&) { return GetParent(h) == nullptr; }},
-      {"GetWindowChild", true, [](HWND h, const Scene&) { return GetWindow(h, GW_CHILD) == nullptr; }},
-      {"GetWindowNext", true, [](HWND h, const Scene&) { return GetWindow(h, GW_HWNDNEXT) == nullptr; }},
-      {"GetWindowOwner", true, [](HWND h, const Scene&) { return GetWindow(h, GW_OWNER) == nullptr; }},
+      {"GetWindowChild", true,
+       [](HWND h, const Scene&) { return GetWindow(h, GW_CHILD) == nullptr; }},
+      {"GetWindowNext", true,
+       [](HWND h, const Scene&) { return GetWindow(h, GW_HWNDNEXT) == nullptr; }},
+      {"GetWindowOwner", true,
+       [](HWND h, const Scene&) { return GetWindow(h, GW_OWNER) == nullptr; }},
       {"GetTopWindow", false, [](HWND h, const Scene&) { return GetTopWindow(h) == nullptr; }},
-      {"GetAncestor", true, [](HWND h, const Scene&) { return GetAncestor(h, GA_ROOT) == nullptr; }},
+      {"GetAncestor", true,
+       [](HWND h, const Scene&) { return GetAncestor(h, GA_ROOT) == nullptr; }},
       {"IsChildAsParent", true, [](HWND h, const Scene& s) { return !IsChild(h, s.liveChild); }},
       {"IsChildAsChild", true, [](HWND h, const Scene& s) { return !IsChild(s.live, h); }},
-      {"SetParentOfIt", true, [](HWND h, const Scene& s) { return SetParent(h, s.live) == nullptr; }},
+      {"SetParentOfIt", true,
+       [](HWND h, const Scene& s) { return SetParent(h, s.live) == nullptr; }},
       {"SetParentToIt", true,
        [](HWND h, const Scene& s) {
          return SetParent(s.liveChild, h) == nullptr && GetParent(s.liveChild) == s.live;
@@ -108,10 +115,13 @@ std::vector<WindowCall> WindowCalls() {
          return SetActiveWindow(h) == nullptr && GetActiveWindow() == s.live;
        }},
       {"SetForegroundWindow", true,
-       [](HWND h, const Scene& s) { return !SetForegroundWindow(h) && GetActiveWindow() == s.live; }},
+       [](HWND h, const Scene& s) {
+         return !SetForegroundWindow(h) && GetActiveWindow() == s.live;
+       }},
       {"SetCapture", true,
        [](HWND h, const Scene& s) { return SetCapture(h) == nullptr && GetCapture() == s.other; }},
-      {"GetWindowLong", true, [](HWND h, const Scene&) { return GetWindowLongA(h, GWL_STYLE) == 0; }},
+      {"GetWindowLong", true,
+       [](HWND h, const Scene&) { return GetWindowLongA(h, GWL_STYLE) == 0; }},
       {"SetWindowLong", true,
        [](HWND h, const Scene&) { return SetWindowLongA(h, GWLP_USERDATA, 5) == 0; }},
       {"GetWindowLongPtrProcedure", true,
@@ -131,7 +141,8 @@ std::vector<WindowCall> WindowCalls() {
          WCHAR buffer[8] = {'g', 'a', 'r', 0};
          return GetWindowTextW(h, buffer, 8) == 0 && buffer[0] == 0;
        }},
-      {"GetWindowTextLength", true, [](HWND h, const Scene&) { return GetWindowTextLengthW(h) == 0; }},
+      {"GetWindowTextLength", true,
+       [](HWND h, const Scene&) { return GetWindowTextLengthW(h) == 0; }},
       {"GetDlgCtrlID", true, [](HWND h, const Scene&) { return GetDlgCtrlID(h) == 0; }},
       {"GetWindowPlacement", true,
        [](HWND h, const Scene&) {
@@ -149,7 +160,8 @@ std::vector<WindowCall> WindowCalls() {
        }},
       {"IsIconic", true, [](HWND h, const Scene&) { return !IsIconic(h); }},
       {"IsZoomed", true, [](HWND h, const Scene&) { return !IsZoomed(h); }},
-      {"InvalidateRect", false, [](HWND h, const Scene&) { return !InvalidateRect(h, nullptr, TRUE); }},
+      {"InvalidateRect", false,
+       [](HWND h, const Scene&) { return !InvalidateRect(h, nullptr, TRUE); }},
       {"ValidateRect", false, [](HWND h, const Scene&) { return !ValidateRect(h, nullptr); }},
       {"GetUpdateRect", true,
        [](HWND h, const Scene&) {
@@ -250,7 +262,8 @@ TEST_F(CoreTest, EveryWindowCallRefusesABadHandle) {
   // Nothing reached any window on the bad handles' behalf and nothing changed.
   std::set<HWND> live = {s.live, s.liveChild, s.other};
   for (const Seen& seen : journal().seen) {
-    EXPECT_TRUE(live.count(seen.hwnd)) << MessageName(seen.msg) << " to " << journal().Name(seen.hwnd);
+    EXPECT_TRUE(live.count(seen.hwnd))
+        << MessageName(seen.msg) << " to " << journal().Name(seen.hwnd);
     EXPECT_NE(seen.msg, static_cast<UINT>(WM_USER)) << journal().Name(seen.hwnd);
   }
   EXPECT_EQ(GetActiveWindow(), s.live);
@@ -280,15 +293,18 @@ std::vector<DcCall> DcCalls() {
   static uint32_t pixel = 0x00112233;
   return {
       {"GetPixel", [](HDC d, HDC, HBITMAP) { return GetPixel(d, 0, 0) == CLR_INVALID; }},
-      {"SetPixel", [](HDC d, HDC, HBITMAP) { return SetPixel(d, 0, 0, RGB(1, 2, 3)) == CLR_INVALID; }},
+      {"SetPixel",
+       [](HDC d, HDC, HBITMAP) { return SetPixel(d, 0, 0, RGB(1, 2, 3)) == CLR_INVALID; }},
       {"SetDIBitsToDevice",
        [](HDC d, HDC, HBITMAP) {
          BITMAPINFO bi{};
          bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
          return SetDIBitsToDevice(d, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &bi, DIB_RGB_COLORS) == 0;
        }},
-      {"BitBltOntoIt", [](HDC d, HDC mem, HBITMAP) { return !BitBlt(d, 0, 0, 1, 1, mem, 0, 0, SRCCOPY); }},
-      {"BitBltFromIt", [](HDC d, HDC mem, HBITMAP) { return !BitBlt(mem, 0, 0, 1, 1, d, 0, 0, SRCCOPY); }},
+      {"BitBltOntoIt",
+       [](HDC d, HDC mem, HBITMAP) { return !BitBlt(d, 0, 0, 1, 1, mem, 0, 0, SRCCOPY); }},
+      {"BitBltFromIt",
+       [](HDC d, HDC mem, HBITMAP) { return !BitBlt(mem, 0, 0, 1, 1, d, 0, 0, SRCCOPY); }},
       {"GetDIBits",
        [](HDC d, HDC, HBITMAP bmp) {
          BITMAPINFO bi{};
@@ -374,7 +390,9 @@ TEST_F(CoreTest, EveryBitmapCallRefusesABadBitmap) {
     EXPECT_FALSE(DeleteObject(b.object));
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    EXPECT_EQ(GetDIBits(mem, reinterpret_cast<HBITMAP>(b.object), 0, 0, nullptr, &bi, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(GetDIBits(mem, reinterpret_cast<HBITMAP>(b.object), 0, 0, nullptr, &bi,
+                        DIB_RGB_COLORS),
+              0);
   }
   // A bitmap lives in one memory context at a time and cannot be deleted while it is selected.
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 2, 2);
@@ -402,6 +420,18 @@ TEST_F(CoreTest, BitmapSizesThatCannotBeMadeAreRefused) {
   void* bits = reinterpret_cast<void*>(1);
   EXPECT_EQ(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
+}
+
+TEST_F(CoreTest, TheDesktopWindowCannotBeDestroyed) {
+  HWND desktop = GetDesktopWindow();
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_FALSE(DestroyWindow(desktop));
+  SendMessageA(desktop, WM_CLOSE, 0, 0);  // its default processing would destroy a plain window
+  EXPECT_TRUE(IsWindow(desktop));
+  EXPECT_EQ(GetDesktopWindow(), desktop);
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(desktop, &r));
+  EXPECT_EQ(r, (RECT{0, 0, 1280, 800}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,7 +615,8 @@ TEST_F(CoreTest, ExtremeCoordinatesAndSizesAreClampedWithoutOverflow) {
   EXPECT_TRUE(SetWindowPos(c, nullptr, INT_MAX, INT_MIN, INT_MAX, INT_MAX,
                            SWP_NOZORDER | SWP_NOACTIVATE));
   EXPECT_TRUE(sane(c));
-  EXPECT_TRUE(SetWindowPos(w, nullptr, INT_MIN, INT_MAX, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  EXPECT_TRUE(SetWindowPos(w, nullptr, INT_MIN, INT_MAX, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
   EXPECT_TRUE(sane(w));
   EXPECT_TRUE(sane(c));
   // A size the window manager cannot back with pixels is limited, not attempted.

@@ -18,7 +18,8 @@ namespace {
 // A device-independent bitmap whose pixel at (col, row from the top) is R = 0x10 + col,
 // G = 0x20 + row, B = 0x30, so every pixel says where it came from.
 constexpr uint32_t SourcePixel(int col, int row) {
-  return 0x30u | (static_cast<uint32_t>(0x20 + row) << 8) | (static_cast<uint32_t>(0x10 + col) << 16);
+  return 0x30u | (static_cast<uint32_t>(0x20 + row) << 8) |
+         (static_cast<uint32_t>(0x10 + col) << 16);
 }
 
 struct Dib {
@@ -45,7 +46,8 @@ Dib MakeDib(int width, int height, int bpp, bool topDown, int startScan, int sca
     int row = topDown ? scan : height - 1 - scan;
     for (int col = 0; col < width; ++col) {
       uint32_t p = SourcePixel(col, row);
-      uint8_t* out = &d.bits[static_cast<size_t>(i) * stride + static_cast<size_t>(col) * (bpp / 8)];
+      const size_t at = static_cast<size_t>(i) * stride + static_cast<size_t>(col) * (bpp / 8);
+      uint8_t* out = &d.bits[at];
       out[0] = static_cast<uint8_t>(p);
       out[1] = static_cast<uint8_t>(p >> 8);
       out[2] = static_cast<uint8_t>(p >> 16);
@@ -62,17 +64,29 @@ constexpr COLORREF AsColorRef(uint32_t bgrx) {
 // ---------------------------------------------------------------------------------------------
 // SetDIBitsToDevice
 
-struct BlitRow {
-  const char* name;
-  int dibWidth, dibHeight, bpp;
+struct DibShape {
+  int width, height, bpp;
   bool topDown;
+};
+
+struct BlitCall {
   int xDest, yDest;
   DWORD width, height;
   int xSrc, ySrc;
   int startScan, scanLines;
-  int result;     // the return value; -1: not checked
-  RECT drawn;     // client pixels that change
+};
+
+struct BlitOutcome {
+  int result;          // the return value; -1: not checked
+  RECT drawn;          // client pixels that change
   int srcCol, srcRow;  // the source pixel that lands on drawn's top-left corner
+};
+
+struct BlitRow {
+  const char* name;
+  DibShape dib;
+  BlitCall call;
+  BlitOutcome outcome;
   friend void PrintTo(const BlitRow& row, std::ostream* os) { *os << row.name; }
 };
 
@@ -87,25 +101,27 @@ TEST_P(DibToDevice, CopiesTheSourceRectangleClippedToWindowAndBitmap) {
   const BlitRow& row = GetParam();
   HWND w = MakeTop("W", {100, 100, 110, 108});
   bench.Pump();
-  Dib dib = MakeDib(row.dibWidth, row.dibHeight, row.bpp, row.topDown, row.startScan, row.scanLines);
+  const BlitCall& c = row.call;
+  const BlitOutcome& want = row.outcome;
+  Dib dib = MakeDib(row.dib.width, row.dib.height, row.dib.bpp, row.dib.topDown, c.startScan,
+                    c.scanLines);
   HDC dc = GetDC(w);
   ASSERT_NE(dc, nullptr);
-  int result = SetDIBitsToDevice(dc, row.xDest, row.yDest, row.width, row.height, row.xSrc,
-                                 row.ySrc, static_cast<UINT>(row.startScan),
-                                 static_cast<UINT>(row.scanLines), dib.bits.data(), &dib.info,
-                                 DIB_RGB_COLORS);
-  if (row.result >= 0) {
-    EXPECT_EQ(result, row.result);
+  int result = SetDIBitsToDevice(dc, c.xDest, c.yDest, c.width, c.height, c.xSrc, c.ySrc,
+                                 static_cast<UINT>(c.startScan), static_cast<UINT>(c.scanLines),
+                                 dib.bits.data(), &dib.info, DIB_RGB_COLORS);
+  if (want.result >= 0) {
+    EXPECT_EQ(result, want.result);
   }
   core::Image screen = core::CaptureScreen();
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 10; ++x) {
       SCOPED_TRACE(::testing::Message() << "client (" << x << ", " << y << ")");
-      uint32_t want = 0;  // a new window's backing store is black
-      if (PointInRect(row.drawn, x, y))
-        want = SourcePixel(row.srcCol + x - row.drawn.left, row.srcRow + y - row.drawn.top);
-      EXPECT_EQ(GetPixel(dc, x, y), AsColorRef(want));
-      EXPECT_EQ(screen.At(100 + x, 100 + y) & 0xFFFFFF, want);
+      uint32_t pixel = 0;  // a new window's backing store is black
+      if (PointInRect(want.drawn, x, y))
+        pixel = SourcePixel(want.srcCol + x - want.drawn.left, want.srcRow + y - want.drawn.top);
+      EXPECT_EQ(GetPixel(dc, x, y), AsColorRef(pixel));
+      EXPECT_EQ(screen.At(100 + x, 100 + y) & 0xFFFFFF, pixel);
     }
   // Nothing lands outside the window.
   for (int x = 99; x <= 110; ++x) {
@@ -121,34 +137,42 @@ TEST_P(DibToDevice, CopiesTheSourceRectangleClippedToWindowAndBitmap) {
   ReleaseDC(w, dc);
 }
 
+constexpr DibShape kUp{4, 3, 32, false};   // bottom-up 4 x 3
+constexpr DibShape kDown{4, 3, 32, true};  // top-down 4 x 3
+
 INSTANTIATE_TEST_SUITE_P(
     Core, DibToDevice,
     ::testing::Values(
-        // name, dib w h bpp topDown, xDest yDest w h, xSrc ySrc, start lines, result, drawn, src
-        BlitRow{"BottomUpWhole", 4, 3, 32, false, 1, 2, 4, 3, 0, 0, 0, 3, 3, {1, 2, 5, 5}, 0, 0},
-        BlitRow{"TopDownWhole", 4, 3, 32, true, 1, 2, 4, 3, 0, 0, 0, 3, 3, {1, 2, 5, 5}, 0, 0},
+        // {xDest, yDest, width, height, xSrc, ySrc, startScan, scanLines}
+        // {result, drawn, source column and row at drawn's top-left}
+        BlitRow{"BottomUpWhole", kUp, {1, 2, 4, 3, 0, 0, 0, 3}, {3, {1, 2, 5, 5}, 0, 0}},
+        BlitRow{"TopDownWhole", kDown, {1, 2, 4, 3, 0, 0, 0, 3}, {3, {1, 2, 5, 5}, 0, 0}},
         // Bottom-up: the source origin is the lower-left corner, counted from the bottom row.
-        BlitRow{"BottomUpSourceOffsetX", 4, 3, 32, false, 1, 2, 2, 2, 1, 0, 0, 3, 3, {1, 2, 3, 4}, 1, 1},
-        BlitRow{"BottomUpSourceOffsetY", 4, 3, 32, false, 1, 2, 2, 2, 0, 1, 0, 3, 3, {1, 2, 3, 4}, 0, 0},
+        BlitRow{"BottomUpSourceOffsetX", kUp, {1, 2, 2, 2, 1, 0, 0, 3}, {3, {1, 2, 3, 4}, 1, 1}},
+        BlitRow{"BottomUpSourceOffsetY", kUp, {1, 2, 2, 2, 0, 1, 0, 3}, {3, {1, 2, 3, 4}, 0, 0}},
         // Top-down: counted from the top row.
-        BlitRow{"TopDownSourceOffsetX", 4, 3, 32, true, 1, 2, 2, 2, 1, 0, 0, 3, 3, {1, 2, 3, 4}, 1, 0},
-        BlitRow{"TopDownSourceOffsetY", 4, 3, 32, true, 1, 2, 2, 2, 0, 1, 0, 3, 3, {1, 2, 3, 4}, 0, 1},
-        BlitRow{"NegativeSourceOffset", 4, 3, 32, false, 1, 2, 4, 3, -1, 0, 0, 3, 3, {2, 2, 5, 5}, 0, 0},
-        BlitRow{"SourceOffsetPastTheBitmap", 4, 3, 32, false, 1, 2, 4, 3, 4, 0, 0, 3, -1, {0, 0, 0, 0}, 0, 0},
-        // Bands of a bottom-up bitmap: the buffer holds scan lines from startScan up.
-        BlitRow{"BandOfTheTwoUpperLines", 4, 3, 32, false, 1, 2, 4, 3, 0, 0, 1, 2, 2, {1, 2, 5, 4}, 0, 0},
-        BlitRow{"BandOfTheBottomLine", 4, 3, 32, false, 1, 2, 4, 3, 0, 0, 0, 1, 1, {1, 4, 5, 5}, 0, 2},
-        BlitRow{"ClippedAtTheRightAndBottom", 4, 3, 32, false, 8, 6, 4, 3, 0, 0, 0, 3, 3, {8, 6, 10, 8}, 0, 0},
-        BlitRow{"ClippedAtTheLeftAndTop", 4, 3, 32, false, -2, -1, 4, 3, 0, 0, 0, 3, 3, {0, 0, 2, 2}, 2, 1},
-        // A destination larger than the bitmap: only where the source exists; bottom-up bitmaps
-        // line up with the destination's bottom, top-down ones with its top.
-        BlitRow{"BottomUpClippedToTheBitmap", 4, 3, 32, false, 1, 1, 6, 5, 0, 0, 0, 3, 3, {1, 3, 5, 6}, 0, 0},
-        BlitRow{"TopDownClippedToTheBitmap", 4, 3, 32, true, 1, 1, 6, 5, 0, 0, 0, 3, 3, {1, 1, 5, 4}, 0, 0},
-        BlitRow{"TwentyFourBitRowsArePadded", 3, 3, 24, false, 0, 0, 3, 3, 0, 0, 0, 3, 3, {0, 0, 3, 3}, 0, 0},
-        BlitRow{"HugeHeightIsClippedNotWalked", 4, 3, 32, true, 1, 2, 4, 0x7FFFFFFF, 0, 0, 0, 3, 3,
-                {1, 2, 5, 5}, 0, 0},
-        BlitRow{"FarAwayDestination", 4, 3, 32, false, INT_MIN + 1, INT_MAX - 2, 4, 3, 0, 0, 0, 3, -1,
-                {0, 0, 0, 0}, 0, 0}),
+        BlitRow{"TopDownSourceOffsetX", kDown, {1, 2, 2, 2, 1, 0, 0, 3}, {3, {1, 2, 3, 4}, 1, 0}},
+        BlitRow{"TopDownSourceOffsetY", kDown, {1, 2, 2, 2, 0, 1, 0, 3}, {3, {1, 2, 3, 4}, 0, 1}},
+        BlitRow{"NegativeSourceOffset", kUp, {1, 2, 4, 3, -1, 0, 0, 3}, {3, {2, 2, 5, 5}, 0, 0}},
+        BlitRow{"SourceOffsetPastTheBitmap", kUp, {1, 2, 4, 3, 4, 0, 0, 3}, {-1, {}, 0, 0}},
+        // Bands of a bottom-up bitmap: the buffer holds the scan lines from startScan up.
+        BlitRow{"BandOfTheTwoUpperLines", kUp, {1, 2, 4, 3, 0, 0, 1, 2}, {2, {1, 2, 5, 4}, 0, 0}},
+        BlitRow{"BandOfTheBottomLine", kUp, {1, 2, 4, 3, 0, 0, 0, 1}, {1, {1, 4, 5, 5}, 0, 2}},
+        BlitRow{"ClippedAtTheRightAndBottom", kUp, {8, 6, 4, 3, 0, 0, 0, 3},
+                {3, {8, 6, 10, 8}, 0, 0}},
+        BlitRow{"ClippedAtTheLeftAndTop", kUp, {-2, -1, 4, 3, 0, 0, 0, 3}, {3, {0, 0, 2, 2}, 2, 1}},
+        // A destination larger than the bitmap gets pixels only where the source has them:
+        // bottom-up bitmaps line up with the destination's bottom, top-down ones with its top.
+        BlitRow{"BottomUpClippedToTheBitmap", kUp, {1, 1, 6, 5, 0, 0, 0, 3},
+                {3, {1, 3, 5, 6}, 0, 0}},
+        BlitRow{"TopDownClippedToTheBitmap", kDown, {1, 1, 6, 5, 0, 0, 0, 3},
+                {3, {1, 1, 5, 4}, 0, 0}},
+        BlitRow{"TwentyFourBitRowsArePadded", {3, 3, 24, false}, {0, 0, 3, 3, 0, 0, 0, 3},
+                {3, {0, 0, 3, 3}, 0, 0}},
+        BlitRow{"HugeHeightIsClippedNotWalked", kDown, {1, 2, 4, 0x7FFFFFFF, 0, 0, 0, 3},
+                {3, {1, 2, 5, 5}, 0, 0}},
+        BlitRow{"FarAwayDestination", kUp, {INT_MIN + 1, INT_MAX - 2, 4, 3, 0, 0, 0, 3},
+                {-1, {}, 0, 0}}),
     [](const ::testing::TestParamInfo<BlitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(CoreTest, DibToAChildIsClippedToTheChild) {
@@ -171,10 +195,21 @@ TEST_F(CoreTest, DibToAChildIsClippedToTheChild) {
     }
 }
 
+// Every argument of one SetDIBitsToDevice call, for a row to spoil.
+struct DibCall {
+  BITMAPINFOHEADER& h;
+  UINT colorUse = DIB_RGB_COLORS;
+  UINT scanLines = 3;
+  UINT startScan = 0;
+  DWORD width = 4;
+  DWORD height = 3;
+  bool nullBits = false;
+  bool nullInfo = false;
+};
+
 struct BadDibRow {
   const char* name;
-  void (*spoil)(BITMAPINFOHEADER& h, UINT& colorUse, UINT& scanLines, DWORD& width,
-                DWORD& height, UINT& startScan, bool& nullBits, bool& nullInfo);
+  void (*spoil)(DibCall& call);
   friend void PrintTo(const BadDibRow& row, std::ostream* os) { *os << row.name; }
 };
 
@@ -185,44 +220,42 @@ TEST_P(BadDib, IsRefusedWithZeroAndDrawsNothing) {
   HWND w = MakeTop("W", {100, 100, 110, 108});
   bench.Pump();
   Dib dib = MakeDib(4, 3, 32, false, 0, 3);
-  UINT colorUse = DIB_RGB_COLORS, scanLines = 3, startScan = 0;
-  DWORD width = 4, height = 3;
-  bool nullBits = false, nullInfo = false;
-  row.spoil(dib.info.bmiHeader, colorUse, scanLines, width, height, startScan, nullBits, nullInfo);
+  DibCall call{dib.info.bmiHeader};
+  row.spoil(call);
   HDC dc = GetDC(w);
-  EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, startScan, scanLines,
-                              nullBits ? nullptr : dib.bits.data(), nullInfo ? nullptr : &dib.info,
-                              colorUse),
+  EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, call.width, call.height, 0, 0, call.startScan,
+                              call.scanLines, call.nullBits ? nullptr : dib.bits.data(),
+                              call.nullInfo ? nullptr : &dib.info, call.colorUse),
             0);
   ReleaseDC(w, dc);
   core::Image window = core::CaptureWindow(w);
   for (uint32_t p : window.pixels) ASSERT_EQ(p & 0xFFFFFF, 0u);
 }
 
-using H = BITMAPINFOHEADER;
 INSTANTIATE_TEST_SUITE_P(
     Core, BadDib,
     ::testing::Values(
-        BadDibRow{"HeaderSizeZero", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biSize = 0; }},
-        BadDibRow{"HeaderSizeTooSmall", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biSize = 39; }},
-        BadDibRow{"NoPlanes", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biPlanes = 0; }},
-        BadDibRow{"TwoPlanes", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biPlanes = 2; }},
-        BadDibRow{"EightBits", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biBitCount = 8; }},
-        BadDibRow{"SixteenBits", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biBitCount = 16; }},
-        BadDibRow{"ZeroBits", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biBitCount = 0; }},
-        BadDibRow{"RunLengthCompressed", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biCompression = 1; }},
-        BadDibRow{"BitFields", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biCompression = 3; }},
-        BadDibRow{"ZeroWidth", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biWidth = 0; }},
-        BadDibRow{"NegativeWidth", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biWidth = -4; }},
-        BadDibRow{"ZeroHeight", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biHeight = 0; }},
-        BadDibRow{"MostNegativeHeight", [](H& h, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { h.biHeight = INT32_MIN; }},
-        BadDibRow{"PaletteColours", [](H&, UINT& use, UINT&, DWORD&, DWORD&, UINT&, bool&, bool&) { use = 1; }},
-        BadDibRow{"NoScanLines", [](H&, UINT&, UINT& lines, DWORD&, DWORD&, UINT&, bool&, bool&) { lines = 0; }},
-        BadDibRow{"NullBits", [](H&, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool& nb, bool&) { nb = true; }},
-        BadDibRow{"NullHeader", [](H&, UINT&, UINT&, DWORD&, DWORD&, UINT&, bool&, bool& ni) { ni = true; }},
-        BadDibRow{"WidthBeyondThePositiveRange", [](H&, UINT&, UINT&, DWORD& w, DWORD&, UINT&, bool&, bool&) { w = 0x80000000u; }},
-        BadDibRow{"HeightBeyondThePositiveRange", [](H&, UINT&, UINT&, DWORD&, DWORD& h, UINT&, bool&, bool&) { h = 0xFFFFFFFFu; }},
-        BadDibRow{"StartScanBeyondThePositiveRange", [](H&, UINT&, UINT&, DWORD&, DWORD&, UINT& s, bool&, bool&) { s = 0x80000000u; }}),
+        BadDibRow{"HeaderSizeZero", [](DibCall& c) { c.h.biSize = 0; }},
+        BadDibRow{"HeaderSizeTooSmall", [](DibCall& c) { c.h.biSize = 39; }},
+        BadDibRow{"NoPlanes", [](DibCall& c) { c.h.biPlanes = 0; }},
+        BadDibRow{"TwoPlanes", [](DibCall& c) { c.h.biPlanes = 2; }},
+        BadDibRow{"EightBits", [](DibCall& c) { c.h.biBitCount = 8; }},
+        BadDibRow{"SixteenBits", [](DibCall& c) { c.h.biBitCount = 16; }},
+        BadDibRow{"ZeroBits", [](DibCall& c) { c.h.biBitCount = 0; }},
+        BadDibRow{"RunLengthCompressed", [](DibCall& c) { c.h.biCompression = 1; }},
+        BadDibRow{"BitFields", [](DibCall& c) { c.h.biCompression = 3; }},
+        BadDibRow{"ZeroWidth", [](DibCall& c) { c.h.biWidth = 0; }},
+        BadDibRow{"NegativeWidth", [](DibCall& c) { c.h.biWidth = -4; }},
+        BadDibRow{"ZeroHeight", [](DibCall& c) { c.h.biHeight = 0; }},
+        BadDibRow{"MostNegativeHeight", [](DibCall& c) { c.h.biHeight = INT32_MIN; }},
+        BadDibRow{"PaletteColours", [](DibCall& c) { c.colorUse = 1; }},
+        BadDibRow{"NoScanLines", [](DibCall& c) { c.scanLines = 0; }},
+        BadDibRow{"NullBits", [](DibCall& c) { c.nullBits = true; }},
+        BadDibRow{"NullHeader", [](DibCall& c) { c.nullInfo = true; }},
+        BadDibRow{"WidthBeyondThePositiveRange", [](DibCall& c) { c.width = 0x80000000u; }},
+        BadDibRow{"HeightBeyondThePositiveRange", [](DibCall& c) { c.height = 0xFFFFFFFFu; }},
+        BadDibRow{"StartScanBeyondThePositiveRange",
+                  [](DibCall& c) { c.startScan = 0x80000000u; }}),
     [](const ::testing::TestParamInfo<BadDibRow>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

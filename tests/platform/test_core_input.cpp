@@ -213,7 +213,8 @@ class DoubleClicks : public CoreTableTest<DoubleClickRow> {};
 TEST_P(DoubleClicks, SecondPressBecomesADoubleClickOnlyWhenEverythingMatches) {
   const DoubleClickRow& row = GetParam();
   // W and its children K1 | K2 ask for double clicks; P does not.
-  HWND w = MakeTop("W", {100, 100, 300, 300}, {WS_POPUP | WS_VISIBLE, 0, nullptr, kDoubleClickClass});
+  HWND w = MakeTop("W", {100, 100, 300, 300},
+                   {WS_POPUP | WS_VISIBLE, 0, nullptr, kDoubleClickClass});
   MakeChild("K1", w, {0, 0, 100, 200}, {WS_CHILD | WS_VISIBLE, 1, kDoubleClickClass});
   MakeChild("K2", w, {100, 0, 200, 200}, {WS_CHILD | WS_VISIBLE, 2, kDoubleClickClass});
   MakeTop("P", {400, 100, 600, 300});
@@ -247,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleClickRow{"After501ms", {{150, 150, L, 0}, {150, 150, L, 501}}, kPlainPair},
         DoubleClickRow{"ClassWithoutDoubleClicks",
                        {{500, 150, L, 0}, {500, 150, L, 0}},
-                       {"P WM_LBUTTONDOWN", "P WM_LBUTTONUP", "P WM_LBUTTONDOWN", "P WM_LBUTTONUP"}},
+                       {"P WM_LBUTTONDOWN", "P WM_LBUTTONUP", "P WM_LBUTTONDOWN",
+                        "P WM_LBUTTONUP"}},
         DoubleClickRow{"RightButton",
                        {{150, 150, R, 0}, {150, 150, R, 0}},
                        {"K1 WM_RBUTTONDOWN", "K1 WM_RBUTTONUP", "K1 WM_RBUTTONDBLCLK",
@@ -413,11 +415,15 @@ INSTANTIATE_TEST_SUITE_P(
         CharRow{"CapsLockLetter", {kCapsLock, {'A'}}, {{WM_CHAR, 'A'}}},
         CharRow{"CapsLockAndShiftLetter", {kCapsLock, kShiftDown, {'A'}}, {{WM_CHAR, 'a'}}},
         CharRow{"CapsLockTwiceIsOff", {kCapsLock, kCapsLock, {'A'}}, {{WM_CHAR, 'a'}}},
-        CharRow{"Digits", {{'0'}, {'7'}, {VK_NUMPAD0 + 3}}, {{WM_CHAR, '0'}, {WM_CHAR, '7'}, {WM_CHAR, '3'}}},
+        CharRow{"Digits",
+                {{'0'}, {'7'}, {VK_NUMPAD0 + 3}},
+                {{WM_CHAR, '0'}, {WM_CHAR, '7'}, {WM_CHAR, '3'}}},
         CharRow{"CtrlLettersAreControlCodes",
                 {kCtrlDown, {'A'}, {'C'}, {'V'}, {'X'}, {'Z'}},
                 {{WM_CHAR, 1}, {WM_CHAR, 3}, {WM_CHAR, 22}, {WM_CHAR, 24}, {WM_CHAR, 26}}},
-        CharRow{"CtrlShiftLetterIsStillAControlCode", {kCtrlDown, kShiftDown, {'B'}}, {{WM_CHAR, 2}}},
+        CharRow{"CtrlShiftLetterIsStillAControlCode",
+                {kCtrlDown, kShiftDown, {'B'}},
+                {{WM_CHAR, 2}}},
         CharRow{"EditingKeys",
                 {{VK_BACK}, {VK_SPACE}, {VK_RETURN}, {VK_TAB}, {VK_ESCAPE}},
                 {{WM_CHAR, 8}, {WM_CHAR, 32}, {WM_CHAR, 13}, {WM_CHAR, 9}, {WM_CHAR, 27}}},
@@ -517,6 +523,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyStateRow{"Shift", VK_SHIFT, [](bool down) { core::InputKey(VK_SHIFT, down); }},
         KeyStateRow{"Control", VK_CONTROL, [](bool down) { core::InputKey(VK_CONTROL, down); }},
+        KeyStateRow{"LeftShiftFollowsShift", VK_LSHIFT,
+                    [](bool down) { core::InputKey(VK_SHIFT, down); }},
+        KeyStateRow{"LeftAltFollowsAlt", VK_LMENU,
+                    [](bool down) { core::InputKey(VK_MENU, down); }},
         KeyStateRow{"LeftButton", VK_LBUTTON,
                     [](bool down) { core::InputPointerButton(MouseButton::Left, down); }},
         KeyStateRow{"RightButton", VK_RBUTTON,

@@ -203,7 +203,9 @@ TEST_P(ChildInvalidation, ChildrenInsideTheRepaintedAreaOfTheirParentPaintToo) {
 INSTANTIATE_TEST_SUITE_P(
     Core, ChildInvalidation,
     ::testing::Values(
-        ChildAreaRow{"CoversOneChild", RECT{0, 0, 100, 100}, {"P {0, 0, 100, 100}", "C {0, 0, 40, 40}"}},
+        ChildAreaRow{"CoversOneChild",
+                     RECT{0, 0, 100, 100},
+                     {"P {0, 0, 100, 100}", "C {0, 0, 40, 40}"}},
         ChildAreaRow{"OverlapsPartOfAChildAndAllOfAnother",
                      RECT{60, 60, 200, 200},
                      {"P {60, 60, 200, 200}", "C {10, 10, 40, 40}", "D {0, 0, 40, 40}",
@@ -219,6 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChildAreaRow>& info) {
       return std::string(info.param.name);
     });
+
+TEST_F(CoreTest, ShrinkingAWindowClipsWhatIsStillInvalid) {
+  HWND w = MakeTop("W", {100, 100, 200, 200});
+  HWND c = MakeChild("C", w, {10, 10, 90, 90});
+  bench.Pump();
+  const RECT corner{60, 60, 80, 80};
+  InvalidateRect(c, &corner, FALSE);
+  SetWindowPos(c, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER);  // the corner is cut off
+  journal().Clear();
+  bench.Pump();
+  auto paints = journal().Of({WM_PAINT}, c);
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0].paint, (RECT{0, 0, 50, 40}));
+}
 
 TEST_F(CoreTest, InvalidatingAChildLeavesItsParentValid) {
   HWND p = MakeTop("P", {100, 100, 300, 300});
@@ -266,7 +282,8 @@ TEST_F(CoreTest, OverlappingSiblingsPaintFromTheBottomUp) {
   HWND high = MakeChild("High", p, {40, 40, 90, 90});  // created later: on top
   SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // now Low is on top
   journal().react = [&](const Seen& s, LRESULT*) {
-    if (s.msg == WM_PAINT) Fill(s.hwnd, s.hwnd == low ? 0x000000FFu : s.hwnd == high ? 0x0000FF00u : 0x00FF0000u);
+    if (s.msg == WM_PAINT)
+      Fill(s.hwnd, s.hwnd == low ? 0x000000FFu : s.hwnd == high ? 0x0000FF00u : 0x00FF0000u);
     return false;
   };
   bench.Pump();

@@ -120,7 +120,8 @@ TEST_F(CoreTest, QuitIsTakenWhateverTheFilter) {
 // "W 7" for each WM_TIMER with id 7 to window W.
 std::vector<std::string> Timers(const Journal& j) {
   std::vector<std::string> out;
-  for (const Seen& s : j.Of({WM_TIMER})) out.push_back(j.Name(s.hwnd) + " " + std::to_string(s.wParam));
+  for (const Seen& s : j.Of({WM_TIMER}))
+    out.push_back(j.Name(s.hwnd) + " " + std::to_string(s.wParam));
   return out;
 }
 

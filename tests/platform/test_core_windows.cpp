@@ -238,13 +238,14 @@ TEST_P(FailedCreate, CreationThatIsRefusedReturnsNullAndLeavesNoWindow) {
   EXPECT_EQ(journal().seen.back().msg, static_cast<UINT>(WM_NCDESTROY));
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, FailedCreate,
-                         ::testing::Values(FailedCreateRow{"NcCreateFalse", WM_NCCREATE, false, FALSE},
-                                           FailedCreateRow{"CreateMinusOne", WM_CREATE, false, -1},
-                                           FailedCreateRow{"DestroyedInCreate", WM_CREATE, true, 0}),
-                         [](const ::testing::TestParamInfo<FailedCreateRow>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Core, FailedCreate,
+    ::testing::Values(FailedCreateRow{"NcCreateFalse", WM_NCCREATE, false, FALSE},
+                      FailedCreateRow{"CreateMinusOne", WM_CREATE, false, -1},
+                      FailedCreateRow{"DestroyedInCreate", WM_CREATE, true, 0}),
+    [](const ::testing::TestParamInfo<FailedCreateRow>& info) {
+      return std::string(info.param.name);
+    });
 
 // ---------------------------------------------------------------------------------------------
 // Activation and focus
@@ -319,6 +320,60 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+struct FocusLossRow {
+  const char* name;
+  void (*lose)(HWND focus);
+  friend void PrintTo(const FocusLossRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class FocusFallsBack : public CoreTableTest<FocusLossRow> {};
+
+TEST_P(FocusFallsBack, ToTheParentOfTheWindowThatHidesOrGoes) {
+  const FocusLossRow& row = GetParam();
+  HWND a = MakeTop("A", {100, 100, 300, 300});
+  HWND middle = MakeChild("M", a, {10, 10, 110, 110});
+  HWND focus = MakeChild("F", middle, {10, 10, 50, 50});
+  ASSERT_EQ(GetActiveWindow(), a);
+  SetFocus(focus);
+  journal().Clear();
+  row.lose(focus);
+  EXPECT_EQ(GetFocus(), middle);
+  EXPECT_EQ(journal().Trace({WM_KILLFOCUS, WM_SETFOCUS}, true),
+            (std::vector<std::string>{"F WM_KILLFOCUS M", "M WM_SETFOCUS F"}));
+  journal().Clear();
+  bench.Key('K');
+  auto keys = journal().Of({WM_KEYDOWN, WM_SYSKEYDOWN});
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].hwnd, middle);
+  EXPECT_EQ(keys[0].msg, static_cast<UINT>(WM_KEYDOWN));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, FocusFallsBack,
+    ::testing::Values(
+        FocusLossRow{"HideTheFocusWindow", [](HWND f) { ShowWindow(f, SW_HIDE); }},
+        FocusLossRow{"HideItWithSetWindowPos",
+                     [](HWND f) {
+                       SetWindowPos(f, nullptr, 0, 0, 0, 0,
+                                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+                     }},
+        FocusLossRow{"DestroyTheFocusWindow", [](HWND f) { DestroyWindow(f); }}),
+    [](const ::testing::TestParamInfo<FocusLossRow>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST_F(CoreTest, HidingTheParentOfTheFocusWindowMovesTheFocusAboveIt) {
+  HWND a = MakeTop("A", {100, 100, 300, 300});
+  HWND middle = MakeChild("M", a, {10, 10, 110, 110});
+  HWND focus = MakeChild("F", middle, {10, 10, 50, 50});
+  SetFocus(focus);
+  journal().Clear();
+  ShowWindow(middle, SW_HIDE);
+  EXPECT_EQ(GetFocus(), a);
+  EXPECT_EQ(journal().Trace({WM_KILLFOCUS, WM_SETFOCUS}, true),
+            (std::vector<std::string>{"F WM_KILLFOCUS A", "A WM_SETFOCUS F"}));
+}
+
 TEST_F(CoreTest, ActivateAppIsSentWhenTheApplicationGainsOrLosesActivation) {
   HWND a = MakeTop("A", {100, 100, 300, 300}, {WS_POPUP});
   HWND b = MakeTop("B", {400, 100, 600, 300}, {WS_POPUP});
@@ -381,7 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoActivateRow{"ShowNoActivate", 0, [](HWND t) { ShowWindow(t, SW_SHOWNOACTIVATE); }},
         NoActivateRow{"ShowNA", 0, [](HWND t) { ShowWindow(t, SW_SHOWNA); }},
-        NoActivateRow{"ShowMinimizedNoActivate", 0, [](HWND t) { ShowWindow(t, SW_SHOWMINNOACTIVE); }},
+        NoActivateRow{"ShowMinimizedNoActivate", 0,
+                      [](HWND t) { ShowWindow(t, SW_SHOWMINNOACTIVE); }},
         NoActivateRow{"SetWindowPosShowNoActivate", 0,
                       [](HWND t) {
                         SetWindowPos(t, HWND_TOP, 0, 0, 0, 0,
@@ -430,7 +486,8 @@ TEST_P(ZOrder, InsertionMarkersAndWindowsAsSeenByEnumerationHitTestingAndTheScre
   std::map<std::string, HWND> w;
   std::map<std::string, uint32_t> colour;
   for (const Spec& s : specs) {
-    HWND h = MakeTop(s.name, {s.at, s.at, s.at + 200, s.at + 200}, {WS_POPUP | WS_VISIBLE, s.exStyle});
+    HWND h = MakeTop(s.name, {s.at, s.at, s.at + 200, s.at + 200},
+                     {WS_POPUP | WS_VISIBLE, s.exStyle});
     w[s.name] = h;
     colour[s.name] = s.colour;
     // Paint the window in its colour.
@@ -562,8 +619,9 @@ TEST_P(PositionChange, ChangingAndChangedAlwaysSizeAndMoveOnlyForRealChanges) {
   HWND w = MakeTop("W", {100, 100, 300, 250});
   WINDOWPOS changing{}, changed{};
   journal().react = [&](const Seen& s, LRESULT*) {
-    if (s.hwnd == w && s.msg == WM_WINDOWPOSCHANGING) changing = *reinterpret_cast<WINDOWPOS*>(s.lParam);
-    if (s.hwnd == w && s.msg == WM_WINDOWPOSCHANGED) changed = *reinterpret_cast<WINDOWPOS*>(s.lParam);
+    if (s.hwnd != w) return false;
+    if (s.msg == WM_WINDOWPOSCHANGING) changing = *reinterpret_cast<WINDOWPOS*>(s.lParam);
+    if (s.msg == WM_WINDOWPOSCHANGED) changed = *reinterpret_cast<WINDOWPOS*>(s.lParam);
     return false;
   };
   journal().Clear();
@@ -604,7 +662,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoveRow{"SizeOnly", 100, 100, 250, 160, 0, false, true, {100, 100, 350, 260}},
         MoveRow{"MoveAndSize", 0, 0, 10, 20, 0, true, true, {0, 0, 10, 20}},
         MoveRow{"SameRectangle", 100, 100, 200, 150, 0, false, false, {100, 100, 300, 250}},
-        MoveRow{"NoSizeIgnoresTheSize", 50, 60, 999, 999, SWP_NOSIZE, true, false, {50, 60, 250, 210}},
+        MoveRow{"NoSizeIgnoresTheSize", 50, 60, 999, 999, SWP_NOSIZE, true, false,
+                {50, 60, 250, 210}},
         MoveRow{"NoMoveIgnoresThePosition", 999, 999, 120, 130, SWP_NOMOVE, false, true,
                 {100, 100, 220, 230}},
         MoveRow{"NoMoveNoSize", 5, 5, 5, 5, SWP_NOMOVE | SWP_NOSIZE, false, false,

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -158,6 +159,11 @@ User::User(const std::string& display) {
     return;
   }
   root_ = DefaultRootWindow(display_);
+  int opcode = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+  if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor))
+    XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  else
+    xkbEvent_ = -1;
 }
 
 User::~User() {
@@ -328,6 +334,19 @@ CursorPicture User::CurrentCursor() {
     picture.argb.push_back(static_cast<uint32_t>(image->pixels[i]));
   XFree(image);
   return picture;
+}
+
+int User::Bells() {
+  Sync();
+  int bells = 0;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (xkbEvent_ >= 0 && event.type == xkbEvent_ &&
+        reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type == XkbBellNotify)
+      ++bells;
+  }
+  return bells;
 }
 
 WindowFacts User::Facts(XId window) {

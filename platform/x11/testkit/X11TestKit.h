@@ -96,6 +96,8 @@ class User {
   // is exposed.
   void CoverAndUncover(int x, int y, int width, int height, uint32_t bgr);
   CursorPicture CurrentCursor();
+  // Bells rung on the server since the last call.
+  int Bells();
 
   WindowFacts Facts(XId window);
   // Moves and sizes a window from outside, as a window manager does.
@@ -111,6 +113,7 @@ class User {
  private:
   _XDisplay* display_ = nullptr;
   XId root_ = 0;
+  int xkbEvent_ = -1;
   std::vector<int> boundKeys_;
 };
 
