@@ -96,7 +96,8 @@ void ZARString::AllocBuffer(int length) {
   if (sizeClass >= 0) {
     block = ZARStringPool::ForClass(sizeClass).Alloc();
   } else {
-    const size_t bytes = sizeof(ZARStringData) + (static_cast<size_t>(capacity) + 1) * sizeof(WCHAR);
+    const size_t bytes =
+        sizeof(ZARStringData) + (static_cast<size_t>(capacity) + 1) * sizeof(WCHAR);
     block = ::operator new(bytes, std::nothrow);
     if (!block) AfxThrowMemoryException();
   }
@@ -245,8 +246,7 @@ ZARString::ZARString(WCHAR ch, int repeat) {
 
 ZARString::ZARString(const char* text) : ZARString() { *this = text; }
 
-ZARString::ZARString(const unsigned char* text)
-    : ZARString(reinterpret_cast<const char*>(text)) {}
+ZARString::ZARString(const unsigned char* text) : ZARString(reinterpret_cast<const char*>(text)) {}
 
 ZARString::ZARString(const char* text, int bytes) {
   Init();

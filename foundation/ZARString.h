@@ -50,8 +50,8 @@ class ZARString {
   // Construction and assignment
   ZARString();
   ZARString(const ZARString& other);  // shares, or copies a locked (or empty) source's characters
-  ZARString(ZARString&& other);  // takes the buffer (other becomes empty), unless it is locked
-  ZARString(const unsigned short* text);           // 0-terminated; null gives an empty string
+  ZARString(ZARString&& other);       // takes the buffer (other becomes empty), unless it is locked
+  ZARString(const unsigned short* text);             // 0-terminated; null gives an empty string
   ZARString(const unsigned short* text, int count);  // exactly count units; count <= 0: empty
   ZARString(unsigned short ch, int repeat);          // repeat <= 0: empty
   // 8-bit text through the system code page; null gives an empty string.
@@ -123,16 +123,16 @@ class ZARString {
   ZARString SpanExcluding(const unsigned short* set) const;
 
   // Editing
-  int Insert(int index, unsigned short ch);          // the new length
-  int Insert(int index, const unsigned short* text);  // the new length
-  int Delete(int index, int count = 1);               // the length before the call
-  int Replace(unsigned short oldCh, unsigned short newCh);       // the count replaced
+  int Insert(int index, unsigned short ch);                 // the new length
+  int Insert(int index, const unsigned short* text);        // the new length
+  int Delete(int index, int count = 1);                     // the length before the call
+  int Replace(unsigned short oldCh, unsigned short newCh);  // the count replaced
   int Replace(const unsigned short* oldText, const unsigned short* newText);  // the count
-  int Remove(unsigned short ch);  // the count removed
+  int Remove(unsigned short ch);                                              // the count removed
   void MakeUpper();
   void MakeLower();
   void MakeReverse();
-  void TrimLeft();   // tab, line feed, vertical tab, form feed, carriage return and space
+  void TrimLeft();  // tab, line feed, vertical tab, form feed, carriage return and space
   void TrimRight();
   void TrimLeft(unsigned short ch);
   void TrimRight(unsigned short ch);

@@ -37,7 +37,9 @@ int ZARString::Find(const WCHAR* text, int start) const {
   return IndexIn(m_pchData, zar::wcs::str(m_pchData + start, text));
 }
 
-int ZARString::ReverseFind(WCHAR ch) const { return IndexIn(m_pchData, zar::wcs::rchr(m_pchData, ch)); }
+int ZARString::ReverseFind(WCHAR ch) const {
+  return IndexIn(m_pchData, zar::wcs::rchr(m_pchData, ch));
+}
 
 int ZARString::FindOneOf(const WCHAR* set) const {
   return IndexIn(m_pchData, zar::wcs::pbrk(m_pchData, set));
@@ -178,7 +180,8 @@ int ZARString::Replace(const WCHAR* oldText, const WCHAR* newText) {
     const int tail = current - i - oldLength;
     std::memmove(m_pchData + i + newLength, m_pchData + i + oldLength,
                  static_cast<size_t>(tail) * sizeof(WCHAR));
-    if (newLength) std::memcpy(m_pchData + i, newText, static_cast<size_t>(newLength) * sizeof(WCHAR));
+    if (newLength)
+      std::memcpy(m_pchData + i, newText, static_cast<size_t>(newLength) * sizeof(WCHAR));
     current += newLength - oldLength;
     i += newLength;
   }

@@ -22,9 +22,9 @@ class ZARCmdUI {
   // Probes the map (flag false, null data) with the codes 1 to 8 in order; true at the first
   // that has a handler. A probe never runs the command (see ZARMessageMapHelper.h).
   virtual bool FindCommandHandler(ZARMessageMapHelper* map);
-  virtual void Enable(bool enable);              // nothing
+  virtual void Enable(bool enable);                  // nothing
   virtual void SetText(const unsigned short* text);  // nothing
-  virtual void SetCheck(int check);              // nothing
+  virtual void SetCheck(int check);                  // nothing
 
   virtual ~ZARCmdUI() = default;
 

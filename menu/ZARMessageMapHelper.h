@@ -18,9 +18,9 @@ class ZARMessageMapHelper {
  public:
   // The message codes that have a meaning of their own.
   enum EMessageCode {
-    kAction = 1,         // the usual action notification of a control
+    kAction = 1,  // the usual action notification of a control
     kCommand = 2,
-    kAutoRepeat = 8,     // the last of the notification codes a probe asks about
+    kAutoRepeat = 8,  // the last of the notification codes a probe asks about
     kHover = 9,
     kUpdateCommand = 20,
   };

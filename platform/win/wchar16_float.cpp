@@ -99,41 +99,41 @@ void CropZeros(std::string* body) {
 
 }  // namespace
 
-bool FormatFloat(double value, const Spec& spec, std::string* sign, std::string* body) {
-  const WCHAR conversion = spec.conversion;
+bool FormatFloat(double value, const Directive& directive, std::string* sign, std::string* body) {
+  const WCHAR conversion = directive.conversion;
   const bool upper = conversion == 'E' || conversion == 'G';
   const bool negative = std::signbit(value);
   sign->clear();
   body->clear();
   if (negative)
     *sign = "-";
-  else if (spec.plus)
+  else if (directive.plus)
     *sign = "+";
-  else if (spec.space)
+  else if (directive.space)
     *sign = " ";
   if (!std::isfinite(value)) {
     *body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
     return false;
   }
-  int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxPrecision);
+  int precision = directive.precision < 0 ? 6 : std::min(directive.precision, kMaxPrecision);
   const double magnitude = std::fabs(value);
   const Digits digits = SignificantDigits(magnitude);
   int decpt;
   if (conversion == 'f') {
     const std::string rounded = RoundDigits(digits, digits.decpt + precision, &decpt);
-    FixedForm(rounded, decpt, precision, spec.alt, body);
+    FixedForm(rounded, decpt, precision, directive.alt, body);
   } else if (conversion == 'e' || conversion == 'E') {
     const std::string rounded = RoundDigits(digits, precision + 1, &decpt);
-    ExponentForm(rounded, magnitude == 0 ? 0 : decpt - 1, precision, spec.alt, upper, body);
+    ExponentForm(rounded, magnitude == 0 ? 0 : decpt - 1, precision, directive.alt, upper, body);
   } else {  // g, G
     if (precision == 0) precision = 1;
     const std::string rounded = RoundDigits(digits, precision, &decpt);
     const int exponent = magnitude == 0 ? 0 : decpt - 1;
     if (exponent < -4 || exponent >= precision)
-      ExponentForm(rounded, exponent, precision - 1, spec.alt, upper, body);
+      ExponentForm(rounded, exponent, precision - 1, directive.alt, upper, body);
     else
-      FixedForm(rounded, decpt, precision - 1 - exponent, spec.alt, body);
-    if (!spec.alt) CropZeros(body);
+      FixedForm(rounded, decpt, precision - 1 - exponent, directive.alt, body);
+    if (!directive.alt) CropZeros(body);
   }
   return true;
 }

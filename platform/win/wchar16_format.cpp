@@ -50,26 +50,30 @@ size_t ReadNumber(const WCHAR* p, int* value) {
 // Pads to the width around prefix, precision zeros and body, the platform's way: spaces before
 // everything, or zeros between the prefix and the body, or spaces after (left alignment).
 template <typename Body>
-void Emit(Sink& out, const Spec& spec, bool zeroPad, const char* prefix, size_t prefixLength,
-          size_t precisionZeros, size_t bodyLength, Body writeBody) {
+void Emit(Sink& out, const Directive& directive, bool zeroPad, const char* prefix,
+          size_t prefixLength, size_t precisionZeros, size_t bodyLength, Body writeBody) {
   const size_t total = prefixLength + precisionZeros + bodyLength;
-  const size_t pad = spec.width > total ? spec.width - total : 0;
-  if (!spec.left && !zeroPad) out.Fill(' ', pad);
+  const size_t pad = directive.width > total ? directive.width - total : 0;
+  if (!directive.left && !zeroPad) out.Fill(' ', pad);
   out.PutNarrow(prefix, prefixLength);
-  if (!spec.left && zeroPad) out.Fill('0', pad);
+  if (!directive.left && zeroPad) out.Fill('0', pad);
   out.Fill('0', precisionZeros);
   writeBody();
-  if (spec.left) out.Fill(' ', pad);
+  if (directive.left) out.Fill(' ', pad);
 }
 
-void FormatInteger(Sink& out, const Spec& spec, uint64_t magnitude, bool negative, bool isSigned) {
+void FormatInteger(Sink& out, const Directive& directive, uint64_t magnitude, bool negative,
+                   bool isSigned) {
   unsigned base = 10;
   bool upper = false;
-  switch (spec.conversion) {
+  switch (directive.conversion) {
     case 'o': base = 8; break;
     case 'x': base = 16; break;
     case 'X':
-    case 'p': base = 16; upper = true; break;
+    case 'p':
+      base = 16;
+      upper = true;
+      break;
     default: break;
   }
   char digits[24];
@@ -78,8 +82,8 @@ void FormatInteger(Sink& out, const Spec& spec, uint64_t magnitude, bool negativ
   for (uint64_t v = magnitude; v; v /= base) digits[n++] = table[v % base];
   for (size_t i = 0; i < n / 2; ++i) std::swap(digits[i], digits[n - 1 - i]);
 
-  int precision = spec.precision;
-  bool zeroPad = spec.zero;
+  int precision = directive.precision;
+  bool zeroPad = directive.zero;
   if (precision < 0) {
     precision = 1;
   } else {
@@ -93,24 +97,24 @@ void FormatInteger(Sink& out, const Spec& spec, uint64_t magnitude, bool negativ
   if (isSigned) {
     if (negative)
       prefix[prefixLength++] = '-';
-    else if (spec.plus)
+    else if (directive.plus)
       prefix[prefixLength++] = '+';
-    else if (spec.space)
+    else if (directive.space)
       prefix[prefixLength++] = ' ';
   }
-  if (spec.alt && base == 16 && magnitude != 0) {
+  if (directive.alt && base == 16 && magnitude != 0) {
     prefix[prefixLength++] = '0';
     prefix[prefixLength++] = upper ? 'X' : 'x';
   }
-  if (spec.alt && base == 8 && precisionZeros == 0 && (n == 0 || digits[0] != '0'))
+  if (directive.alt && base == 8 && precisionZeros == 0 && (n == 0 || digits[0] != '0'))
     precisionZeros = 1;
-  Emit(out, spec, zeroPad, prefix, prefixLength, precisionZeros, n,
+  Emit(out, directive, zeroPad, prefix, prefixLength, precisionZeros, n,
        [&] { out.PutNarrow(digits, n); });
 }
 
-void FormatSigned(Sink& out, const Spec& spec, ArgSource& args) {
+void FormatSigned(Sink& out, const Directive& directive, ArgSource& args) {
   int64_t v;
-  switch (spec.size) {
+  switch (directive.size) {
     case SizePrefix::Short: v = static_cast<short>(args.Int()); break;
     case SizePrefix::LongLong: v = args.Int64(); break;
     case SizePrefix::PtrSize: v = args.IntPtr(); break;
@@ -118,170 +122,207 @@ void FormatSigned(Sink& out, const Spec& spec, ArgSource& args) {
   }
   const bool negative = v < 0;
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  FormatInteger(out, spec, magnitude, negative, true);
+  FormatInteger(out, directive, magnitude, negative, true);
 }
 
-void FormatUnsigned(Sink& out, const Spec& spec, ArgSource& args) {
+void FormatUnsigned(Sink& out, const Directive& directive, ArgSource& args) {
   uint64_t v;
-  switch (spec.size) {
+  switch (directive.size) {
     case SizePrefix::Short: v = static_cast<unsigned short>(args.Int()); break;
     case SizePrefix::LongLong: v = static_cast<uint64_t>(args.Int64()); break;
     case SizePrefix::PtrSize: v = static_cast<uintptr_t>(args.IntPtr()); break;
     default: v = static_cast<unsigned int>(args.Int()); break;
   }
-  FormatInteger(out, spec, v, false, false);
+  FormatInteger(out, directive, v, false, false);
 }
 
-void FormatPointer(Sink& out, Spec spec, ArgSource& args) {
+void FormatPointer(Sink& out, Directive directive, ArgSource& args) {
   const uintptr_t v = reinterpret_cast<uintptr_t>(args.Pointer());
-  spec.precision = 2 * static_cast<int>(sizeof(void*));
-  FormatInteger(out, spec, v, false, false);
+  directive.precision = 2 * static_cast<int>(sizeof(void*));
+  FormatInteger(out, directive, v, false, false);
 }
 
-bool WideText(const Spec& spec) {
-  if (spec.conversion == 's' || spec.conversion == 'c') return spec.size != SizePrefix::Short;
-  return spec.size == SizePrefix::Long || spec.size == SizePrefix::Wide;  // S, C
+bool WideText(const Directive& directive) {
+  if (directive.conversion == 's' || directive.conversion == 'c')
+    return directive.size != SizePrefix::Short;
+  return directive.size == SizePrefix::Long || directive.size == SizePrefix::Wide;  // S, C
 }
 
-void FormatString(Sink& out, const Spec& spec, ArgSource& args) {
+void FormatString(Sink& out, const Directive& directive, ArgSource& args) {
   const void* p = args.Pointer();
-  const size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : SIZE_MAX;
-  if (WideText(spec)) {
+  const size_t limit =
+      directive.precision >= 0 ? static_cast<size_t>(directive.precision) : SIZE_MAX;
+  if (WideText(directive)) {
     const WCHAR* s = p ? static_cast<const WCHAR*>(p) : kWideNull;
     size_t n = 0;
     while (n < limit && s[n]) ++n;
-    Emit(out, spec, spec.zero, "", 0, 0, n, [&] { out.Put(s, n); });
+    Emit(out, directive, directive.zero, "", 0, 0, n, [&] { out.Put(s, n); });
   } else {
     const char* s = p ? static_cast<const char*>(p) : kNarrowNull;
     size_t n = 0;
     while (n < limit && s[n]) ++n;
-    Emit(out, spec, spec.zero, "", 0, 0, n, [&] { out.PutNarrow(s, n); });
+    Emit(out, directive, directive.zero, "", 0, 0, n, [&] { out.PutNarrow(s, n); });
   }
 }
 
-void FormatChar(Sink& out, const Spec& spec, ArgSource& args) {
+void FormatChar(Sink& out, const Directive& directive, ArgSource& args) {
   const int v = args.Int();
-  const WCHAR c = WideText(spec) ? static_cast<WCHAR>(v)
-                                 : static_cast<WCHAR>(static_cast<unsigned char>(v));
-  Emit(out, spec, spec.zero, "", 0, 0, 1, [&] { out.Put(c); });
+  const WCHAR c = WideText(directive) ? static_cast<WCHAR>(v)
+                                      : static_cast<WCHAR>(static_cast<unsigned char>(v));
+  Emit(out, directive, directive.zero, "", 0, 0, 1, [&] { out.Put(c); });
 }
 
-void FormatFloating(Sink& out, const Spec& spec, ArgSource& args) {
-  const double v = spec.size == SizePrefix::LongDouble ? static_cast<double>(args.LongDouble())
-                                                       : args.Double();
+void FormatFloating(Sink& out, const Directive& directive, ArgSource& args) {
+  const double v = directive.size == SizePrefix::LongDouble ? static_cast<double>(args.LongDouble())
+                                                            : args.Double();
   std::string sign, body;
-  const bool finite = FormatFloat(v, spec, &sign, &body);
-  Emit(out, spec, finite && spec.zero, sign.data(), sign.size(), 0, body.size(),
+  const bool finite = FormatFloat(v, directive, &sign, &body);
+  Emit(out, directive, finite && directive.zero, sign.data(), sign.size(), 0, body.size(),
        [&] { out.PutNarrow(body.data(), body.size()); });
 }
 
 }  // namespace
 
-size_t ParseSpec(const WCHAR* p, Spec* spec) {
-  *spec = Spec();
+size_t ParseDirective(const WCHAR* p, Directive* directive) {
+  *directive = Directive();
   const WCHAR* start = p;
   for (;; ++p) {
-    if (*p == '-') spec->left = true;
-    else if (*p == '+') spec->plus = true;
-    else if (*p == ' ') spec->space = true;
-    else if (*p == '#') spec->alt = true;
-    else if (*p == '0') spec->zero = true;
-    else break;
+    if (*p == '-')
+      directive->left = true;
+    else if (*p == '+')
+      directive->plus = true;
+    else if (*p == ' ')
+      directive->space = true;
+    else if (*p == '#')
+      directive->alt = true;
+    else if (*p == '0')
+      directive->zero = true;
+    else
+      break;
   }
   if (*p == '*') {
-    spec->widthArg = true;
+    directive->widthArg = true;
     ++p;
   } else {
     int width;
     p += ReadNumber(p, &width);
-    spec->width = static_cast<size_t>(width);
+    directive->width = static_cast<size_t>(width);
   }
   if (*p == '.') {
     ++p;
     if (*p == '*') {
-      spec->precisionArg = true;
+      directive->precisionArg = true;
       ++p;
     } else {
-      p += ReadNumber(p, &spec->precision);  // "." alone is precision 0
+      p += ReadNumber(p, &directive->precision);  // "." alone is precision 0
     }
   }
   for (bool more = true; more;) {
     switch (*p) {
-      case 'h': spec->size = SizePrefix::Short; ++p; break;
+      case 'h':
+        directive->size = SizePrefix::Short;
+        ++p;
+        break;
       case 'l':
         if (p[1] == 'l') {
-          spec->size = SizePrefix::LongLong;
+          directive->size = SizePrefix::LongLong;
           p += 2;
         } else {
-          spec->size = SizePrefix::Long;
+          directive->size = SizePrefix::Long;
           ++p;
         }
         break;
-      case 'L': spec->size = SizePrefix::LongDouble; ++p; break;
-      case 'w': spec->size = SizePrefix::Wide; ++p; break;
+      case 'L':
+        directive->size = SizePrefix::LongDouble;
+        ++p;
+        break;
+      case 'w':
+        directive->size = SizePrefix::Wide;
+        ++p;
+        break;
       case 'F':
       case 'N': ++p; break;
       case 'I':
         if (p[1] == '6' && p[2] == '4') {
-          spec->size = SizePrefix::LongLong;
+          directive->size = SizePrefix::LongLong;
           p += 3;
         } else if (p[1] == '3' && p[2] == '2') {
-          spec->size = SizePrefix::Long;
+          directive->size = SizePrefix::Long;
           p += 3;
         } else {
-          spec->size = SizePrefix::PtrSize;
+          directive->size = SizePrefix::PtrSize;
           ++p;
         }
         break;
       default: more = false; break;
     }
   }
-  spec->conversion = *p;
+  directive->conversion = *p;
   if (*p) ++p;
   return static_cast<size_t>(p - start);
 }
 
-ArgKind ValueKind(const Spec& spec) {
-  switch (spec.conversion) {
-    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-      if (spec.size == SizePrefix::LongLong) return ArgKind::Int64;
-      if (spec.size == SizePrefix::PtrSize) return ArgKind::IntPtr;
+ArgKind ValueKind(const Directive& directive) {
+  switch (directive.conversion) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+      if (directive.size == SizePrefix::LongLong) return ArgKind::Int64;
+      if (directive.size == SizePrefix::PtrSize) return ArgKind::IntPtr;
       return ArgKind::Int;
-    case 'c': case 'C':
-      return ArgKind::Int;
-    case 's': case 'S': case 'p': case 'n':
-      return ArgKind::Pointer;
-    case 'e': case 'E': case 'f': case 'g': case 'G':
-      return spec.size == SizePrefix::LongDouble ? ArgKind::LongDouble : ArgKind::Double;
-    default:
-      return ArgKind::None;
+    case 'c':
+    case 'C': return ArgKind::Int;
+    case 's':
+    case 'S':
+    case 'p':
+    case 'n': return ArgKind::Pointer;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G':
+      return directive.size == SizePrefix::LongDouble ? ArgKind::LongDouble : ArgKind::Double;
+    default: return ArgKind::None;
   }
 }
 
-void FormatConversion(Sink& out, Spec spec, ArgSource& args) {
-  if (spec.widthArg) {
+void FormatConversion(Sink& out, Directive directive, ArgSource& args) {
+  if (directive.widthArg) {
     const int w = args.Int();
     if (w < 0) {
-      spec.left = true;
-      spec.width = w == INT_MIN ? static_cast<size_t>(INT_MAX) + 1 : static_cast<size_t>(-w);
+      directive.left = true;
+      directive.width = w == INT_MIN ? static_cast<size_t>(INT_MAX) + 1 : static_cast<size_t>(-w);
     } else {
-      spec.width = static_cast<size_t>(w);
+      directive.width = static_cast<size_t>(w);
     }
   }
-  if (spec.precisionArg) {
+  if (directive.precisionArg) {
     const int precision = args.Int();
-    spec.precision = precision < 0 ? -1 : precision;
+    directive.precision = precision < 0 ? -1 : precision;
   }
-  switch (spec.conversion) {
-    case 'd': case 'i': FormatSigned(out, spec, args); break;
-    case 'u': case 'o': case 'x': case 'X': FormatUnsigned(out, spec, args); break;
-    case 'p': FormatPointer(out, spec, args); break;
-    case 's': case 'S': FormatString(out, spec, args); break;
-    case 'c': case 'C': FormatChar(out, spec, args); break;
-    case 'e': case 'E': case 'f': case 'g': case 'G': FormatFloating(out, spec, args); break;
+  switch (directive.conversion) {
+    case 'd':
+    case 'i': FormatSigned(out, directive, args); break;
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X': FormatUnsigned(out, directive, args); break;
+    case 'p': FormatPointer(out, directive, args); break;
+    case 's':
+    case 'S': FormatString(out, directive, args); break;
+    case 'c':
+    case 'C': FormatChar(out, directive, args); break;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G': FormatFloating(out, directive, args); break;
     case 'n': args.Pointer(); break;  // consumed, nothing stored
     case 0: break;
-    default: out.Put(spec.conversion); break;  // '%' and characters the runtime does not know
+    default: out.Put(directive.conversion); break;  // '%' and characters the runtime does not know
   }
 }
 
@@ -294,9 +335,9 @@ void FormatAll(Sink& out, const WCHAR* format, ArgSource& args) {
       out.Put(run, static_cast<size_t>(p - run));
       continue;
     }
-    Spec spec;
-    p += 1 + ParseSpec(p + 1, &spec);
-    FormatConversion(out, spec, args);
+    Directive directive;
+    p += 1 + ParseDirective(p + 1, &directive);
+    FormatConversion(out, directive, args);
   }
 }
 

@@ -65,8 +65,8 @@ class VaArgSource : public ArgSource {
 
 enum class SizePrefix { None, Short, Long, LongLong, PtrSize, LongDouble, Wide };
 
-// One conversion specification: what follows a '%'.
-struct Spec {
+// One conversion directive: what follows a '%'.
+struct Directive {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -77,25 +77,25 @@ struct Spec {
   size_t width = 0;
   int precision = -1;  // -1: none
   SizePrefix size = SizePrefix::None;
-  WCHAR conversion = 0;  // 0: the format ended inside the specification
+  WCHAR conversion = 0;  // 0: the format ended inside the directive
 };
 
 // The type a conversion's value is read as.
 enum class ArgKind { None, Int, Int64, IntPtr, Double, LongDouble, Pointer };
 
-// Parses the specification that starts at p (just after the '%'); returns the units used, the
+// Parses the directive that starts at p (just after the '%'); returns the units used, the
 // conversion character included.
-size_t ParseSpec(const WCHAR* p, Spec* spec);
-ArgKind ValueKind(const Spec& spec);
+size_t ParseDirective(const WCHAR* p, Directive* directive);
+ArgKind ValueKind(const Directive& directive);
 
 // Writes one conversion: reads '*' width and precision first, then the value.
-void FormatConversion(Sink& out, Spec spec, ArgSource& args);
+void FormatConversion(Sink& out, Directive directive, ArgSource& args);
 // Writes a whole format.
 void FormatAll(Sink& out, const WCHAR* format, ArgSource& args);
 
 // %e %E %f %g %G of a value: the sign part (empty, "-", "+" or " ") and the rest. Returns false
 // for an infinity or a NaN, which are never padded with zeros.
-bool FormatFloat(double value, const Spec& spec, std::string* sign, std::string* body);
+bool FormatFloat(double value, const Directive& directive, std::string* sign, std::string* body);
 
 constexpr int kMaxPrecision = 512;
 

@@ -10,8 +10,8 @@ namespace {
 
 using zar::wcs::detail::ArgKind;
 using zar::wcs::detail::ArgSource;
+using zar::wcs::detail::Directive;
 using zar::wcs::detail::Sink;
-using zar::wcs::detail::Spec;
 
 constexpr int kMaxInsert = 99;
 
@@ -42,7 +42,7 @@ bool IsDigit(WCHAR c) { return c >= '0' && c <= '9'; }
 struct Insert {
   int number = 0;
   size_t length = 0;  // digits and !fmt!
-  Spec spec;
+  Directive directive;
 };
 
 // False for a malformed insert format: no closing '!', a format that is not one conversion, or a
@@ -55,8 +55,8 @@ bool ParseInsert(const WCHAR* p, Insert* insert) {
     n = 2;
   }
   if (p[n] != '!') {
-    insert->spec = Spec();
-    insert->spec.conversion = 's';
+    insert->directive = Directive();
+    insert->directive.conversion = 's';
     insert->length = n;
     return true;
   }
@@ -64,14 +64,21 @@ bool ParseInsert(const WCHAR* p, Insert* insert) {
   const WCHAR* close = format;
   while (*close && *close != '!') ++close;
   if (!*close) return false;
-  const size_t used = zar::wcs::detail::ParseSpec(format, &insert->spec);
+  const size_t used = zar::wcs::detail::ParseDirective(format, &insert->directive);
   if (used != static_cast<size_t>(close - format)) return false;
-  switch (insert->spec.conversion) {
-    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-    case 'c': case 'C': case 's': case 'S': case 'p':
-      break;
-    default:
-      return false;  // floating point, %n, %% and unknown conversions
+  switch (insert->directive.conversion) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+    case 'c':
+    case 'C':
+    case 's':
+    case 'S':
+    case 'p': break;
+    default: return false;  // floating point, %n, %% and unknown conversions
   }
   insert->length = n + 1 + used + 1;
   return true;
@@ -82,9 +89,9 @@ bool NoteKinds(const Insert& insert, ArgKind* kinds, int* highest) {
   int number = insert.number;
   ArgKind wanted[3];
   int count = 0;
-  if (insert.spec.widthArg) wanted[count++] = ArgKind::Int;
-  if (insert.spec.precisionArg) wanted[count++] = ArgKind::Int;
-  wanted[count++] = zar::wcs::detail::ValueKind(insert.spec);
+  if (insert.directive.widthArg) wanted[count++] = ArgKind::Int;
+  if (insert.directive.precisionArg) wanted[count++] = ArgKind::Int;
+  wanted[count++] = zar::wcs::detail::ValueKind(insert.directive);
   if (number + count - 1 > kMaxInsert) return false;
   for (int i = 0; i < count; ++i, ++number) {
     if (kinds[number] == ArgKind::None) kinds[number] = wanted[i];
@@ -113,8 +120,8 @@ void Produce(Sink& out, const WCHAR* p, bool ignoreInserts, bool joinLines, cons
       continue;
     }
     const WCHAR c = p[1];
-    if (c == 0) return;          // a % at the end gives nothing
-    if (c == '0') return;        // the message ends here
+    if (c == 0) return;    // a % at the end gives nothing
+    if (c == '0') return;  // the message ends here
     if (c == 'n') {
       out.Put('\r');
       out.Put('\n');
@@ -131,7 +138,7 @@ void Produce(Sink& out, const WCHAR* p, bool ignoreInserts, bool joinLines, cons
       Insert insert;
       ParseInsert(p + 1, &insert);  // checked before anything was read
       SlotSource source(slots + insert.number);
-      zar::wcs::detail::FormatConversion(out, insert.spec, source);
+      zar::wcs::detail::FormatConversion(out, insert.directive, source);
       p += 1 + insert.length;
       continue;
     }

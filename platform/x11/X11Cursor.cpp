@@ -76,7 +76,6 @@ XId X11Driver::cursorFor(platform::CursorShape shape) {
 
 void X11Driver::setCursor(platform::CursorShape shape) {
   if (!usable()) return;
-  cursorShape_ = shape;
   currentCursor_ = cursorFor(shape);
   // The cursor is one for the whole application, as core keeps it.
   for (auto& entry : windows_) defineCursor(entry.second.xwin);

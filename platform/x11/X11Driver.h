@@ -188,10 +188,9 @@ class X11Driver : public platform::Driver {
   std::map<platform::NativeWindowId, WindowState> windows_;
   std::unordered_map<XId, platform::NativeWindowId> byXWindow_;
 
-  // Framebuffer: the visual's layout matches the backing store's B,G,R,x words.
+  // Framebuffer. directFormat_: the screen's pixels have the backing store's B,G,R,x layout.
   bool directFormat_ = false;
   bool shmUsable_ = false;
-  int shmCompletionEvent_ = 0;
   bool presentsPending_ = false;
   int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
   int redBits_ = 8, greenBits_ = 8, blueBits_ = 8;
@@ -199,7 +198,6 @@ class X11Driver : public platform::Driver {
   // Keyboard and input method.
   _XIM* im_ = nullptr;
   unsigned long imStyle_ = 0;
-  bool imSpotStyle_ = false;
 
   // Focus changes seen in the current batch of events, applied once the batch ends, so that focus
   // moving between two of our windows does not read as the application losing it.
@@ -211,7 +209,6 @@ class X11Driver : public platform::Driver {
   std::map<int, XId> cursors_;
   XId blankCursor_ = 0;
   XId currentCursor_ = 0;
-  platform::CursorShape cursorShape_ = platform::CursorShape::Arrow;
   platform::NativeWindowId grabWindow_ = 0;  // capture
   bool grabbed_ = false;
   bool confined_ = false;

@@ -330,8 +330,8 @@ TEST(ZARString, ToSBCSConvertsIntoABoundedBuffer) {
     const char* bytes;  // the buffer after the call
   };
   const Case cases[] = {
-      {u"abc", 4, true, "abc"},     {u"abc", 10, true, "abc"},  {u"abc", 3, false, "ab"},
-      {u"abc", 1, false, ""},       {u"", 1, true, ""},         {u"\u20AC\u00E9", 3, true, "\x80\xE9"},
+      {u"abc", 4, true, "abc"}, {u"abc", 10, true, "abc"}, {u"abc", 3, false, "ab"},
+      {u"abc", 1, false, ""},   {u"", 1, true, ""},        {u"\u20AC\u00E9", 3, true, "\x80\xE9"},
       {u"\u0141", 2, true, "?"},  // no character in the code page: the default character
   };
   for (const Case& c : cases) {

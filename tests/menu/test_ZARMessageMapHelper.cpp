@@ -172,7 +172,8 @@ TEST(ZARCmdUI, AskingAboutACommandNeverRunsIt) {
     RecordingCmdUI ui(50);
     EXPECT_EQ(ui.DoUpdate(&map, true), declares);
     EXPECT_FALSE(map.deleted) << "the update ran the command";
-    EXPECT_EQ(ui.calls, declares ? std::vector<std::string>{} : std::vector<std::string>{"disable"});
+    const std::vector<std::string> disabled{"disable"};
+    EXPECT_EQ(ui.calls, declares ? std::vector<std::string>{} : disabled);
     EXPECT_TRUE(map.ProcessZARMessage(ZARMessageMapHelper::kCommand, 50, nullptr, true));
     EXPECT_TRUE(map.deleted);  // the command itself still runs
   }

@@ -199,7 +199,8 @@ TEST(Wchar16Format, CharactersAndStringsFollowThePlatformsWideConventions) {
   EXPECT_EQ(Fmt(u"%6s|%-6s|", static_cast<const WCHAR*>(wide), static_cast<const WCHAR*>(wide)),
             "  w\u0142de|w\u0142de  |");
   EXPECT_EQ(Fmt(u"%.2s", static_cast<const WCHAR*>(wide)), "w\u0142");
-  EXPECT_EQ(Fmt(u"%06s", static_cast<const WCHAR*>(wide)), "00w\u0142de");  // zeros, as the platform
+  // The 0 flag pads text with zeros too.
+  EXPECT_EQ(Fmt(u"%06s", static_cast<const WCHAR*>(wide)), "00w\u0142de");
   EXPECT_EQ(Fmt(u"%s|%S", static_cast<const WCHAR*>(nullptr), static_cast<const char*>(nullptr)),
             "(null)|(null)");
   EXPECT_EQ(Fmt(u"%.3s", static_cast<const WCHAR*>(nullptr)), "(nu");

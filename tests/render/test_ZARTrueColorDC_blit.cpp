@@ -5,15 +5,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <ostream>
 #include <string>
 
 #include "render/TrueColorTables.h"
 #include "tests/render/TrueColorTestSupport.h"
-
-static std::ostream& operator<<(std::ostream& os, const ZARRect& r) {
-  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace zar::rendertest {
 namespace {

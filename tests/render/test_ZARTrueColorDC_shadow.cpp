@@ -80,15 +80,16 @@ TEST(TrueColorShadow, IntensitiesAndSizesOutsideTheirRangesAreSafe) {
 
 TEST(TrueColorShadow, NothingOutsideTheClipChanges) {
   const ZARRect r(5, 5, 15, 15);
-  const ZARRect clips[] = {{0, 0, 17, 12}, {16, 0, 30, 30}, {0, 0, 8, 30},
+  const ZARRect clips[] = {{0, 0, 17, 12}, {16, 0, 30, 30}, {0, 0, 8, 30}, {0, 0, 30, 8},
                            {20, 20, 25, 25}, {0, 0, 16, 16}, {14, 14, 15, 15}};
   for (const ZARRect& clip : clips) {
     GuardedSurface shadowed(kSize, kSize, kGrey);
     shadowed->DrawShadow(&r, &clip, 4, 0.5f);
     for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x)
-        if (!clip.PtInRect(ZARPoint(x, y)))
-          ASSERT_EQ(At(shadowed.dc(), x, y), kGrey) << x << "," << y;
+      for (int x = 0; x < kSize; ++x) {
+        if (clip.PtInRect(ZARPoint(x, y))) continue;
+        ASSERT_EQ(At(shadowed.dc(), x, y), kGrey) << x << "," << y;
+      }
   }
 }
 

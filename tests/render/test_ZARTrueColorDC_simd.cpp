@@ -107,18 +107,16 @@ TEST(TrueColorKernels, VectorLooksMatchTheReferenceOnEveryColour) {
     src[i] = i | (Noise(i) & 0xFF000000u);
     under[i] = Noise(i + 1);
   }
-  std::vector<uint32_t> a(n), b(n);
+  std::vector<uint32_t> disabled = under, highlighted = under, out(n);
+  ref.disable(disabled.data(), src.data(), n);
+  ref.highlight(highlighted.data(), src.data(), n);
   for (const render::PixelKernels* k : VectorKernels()) {
-    a = under;
-    b = under;
-    ref.disable(a.data(), src.data(), n);
-    k->disable(b.data(), src.data(), n);
-    ASSERT_TRUE(a == b) << "disable";
-    a = under;
-    b = under;
-    ref.highlight(a.data(), src.data(), n);
-    k->highlight(b.data(), src.data(), n);
-    ASSERT_TRUE(a == b) << "highlight";
+    out = under;
+    k->disable(out.data(), src.data(), n);
+    ASSERT_TRUE(out == disabled) << "disable";
+    out = under;
+    k->highlight(out.data(), src.data(), n);
+    ASSERT_TRUE(out == highlighted) << "highlight";
   }
 }
 

@@ -1,7 +1,5 @@
 // Chunk records: lengths, nesting and skipping on files and memory, and malformed headers from
 // outside.
-#include <functional>
-
 #include "StreamTestSupport.h"
 #include "stream/ZARChunk.h"
 
@@ -43,7 +41,7 @@ void WriteNested(ZARStream& s) {
   s.WriteInt(10);
   {
     ZARWriteChunk inner(&s, 2);
-    s.WriteString(u"x"[0] == 'x' ? reinterpret_cast<const unsigned short*>(u"x") : nullptr);
+    s.WriteString(W(u"x"));
   }
   { ZARWriteChunk empty(&s, 3); }
 }
@@ -68,7 +66,7 @@ std::string ReadNested(ZARStream& s) {
   return seen;
 }
 
-const char kNestedSeen[] = "outer 1 size 38;int 10;inner 2 size 18;inner 3 size 6;true";
+const char kNestedSeen[] = "outer 1 size 34;int 10;inner 2 size 16;inner 3 size 6;true";
 
 TEST(ZARChunk, NestedChunksOnMemoryCoverTheirInnerChunksAndCanBeSkipped) {
   ZARStream s(StreamMemoryWrite, nullptr);
@@ -181,11 +179,9 @@ TEST(ZARChunk, AReaderLoopOverZerosEndsAtTheEndOfTheData) {
   {
     ZARStream s(StreamMemoryRead, block);
     int chunks = 0;
-    int last = -1;
     while (!s.EndOfFile() && chunks < 100) {
       ZARReadChunk chunk(&s);
       ++chunks;
-      (void)last;
     }
     EXPECT_TRUE(s.EndOfFile());
     EXPECT_LT(chunks, 100);

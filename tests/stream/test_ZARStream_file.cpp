@@ -43,7 +43,9 @@ TEST_F(ZARStreamFile, EachTypeOpensItsFileAsItSays) {
       EXPECT_EQ(s.IsInitialized(), c.opens);
     }
     EXPECT_EQ(std::filesystem::exists(path), c.fileExists || c.opens);
-    if (std::filesystem::exists(path)) EXPECT_EQ(ReadFileBytes(path), c.after);
+    if (std::filesystem::exists(path)) {
+      EXPECT_EQ(ReadFileBytes(path), c.after);
+    }
   }
 }
 

@@ -136,9 +136,15 @@ TEST_P(ZARStreamRoundTrip, EveryValueReadsBackAsWritten) {
   EXPECT_TRUE(reader.EndOfFile());
 }
 
+std::string MediumName(const ::testing::TestParamInfo<Medium>& info) {
+  static const char* const names[] = {"Memory", "File", "CreateFile", "ForeignOrder"};
+  return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, ZARStreamRoundTrip,
                          ::testing::Values(Medium::Memory, Medium::File, Medium::CreateFile,
-                                           Medium::ForeignOrder));
+                                           Medium::ForeignOrder),
+                         MediumName);
 
 using ZARStreamByteOrder = ScratchTest;
 
@@ -168,6 +174,17 @@ TEST_F(ZARStreamByteOrder, AFileWithoutTheMarkerHasItsNumbersReversedButNotItsCh
   EXPECT_TRUE(s.ReadString(text, 4));
   EXPECT_EQ(text[0], 'a');
   EXPECT_EQ(text[1], 0);
+}
+
+TEST_F(ZARStreamByteOrder, UpdatingAFileOfTheOtherOrderWritesNumbersInItsOrder) {
+  const std::string path = Path("foreign-update.bin");
+  WriteFileBytes(path, {0});
+  {
+    ZARStream s(StreamFileUpdate, W(path));
+    s.Seek(0, 2);
+    s.WriteInt(5);
+  }
+  EXPECT_EQ(ReadFileBytes(path), (Bytes{0, 0, 2, 0, 0, 0, 5}));
 }
 
 TEST_F(ZARStreamByteOrder, ARawReaderTakesTheMarkerForData) {

@@ -23,14 +23,13 @@ using ::testing::HasSubstr;
 // window hidden again: creation, painting, moves, stacking and hiding all show on the screen.
 void Script(const std::function<void()>& settle) {
   HWND back = CreateTestWindow(80, 60, 480, 320, 0);
-  HWND front = CreateTestWindow(300, 220, 420, 280, 3);
+  CreateTestWindow(300, 220, 420, 280, 3);
   HWND strip = CreateTestWindow(900, 500, 200, 150, 5, 0, WS_EX_NOACTIVATE | WS_EX_TOPMOST);
   HWND gone = CreateTestWindow(1000, 80, 120, 100, 6);
   settle();
   SetWindowPos(back, HWND_TOP, 60, 40, 520, 300, SWP_NOACTIVATE);
   SetWindowPos(strip, nullptr, 500, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(gone, SW_HIDE);
-  (void)front;
   settle();
 }
 
