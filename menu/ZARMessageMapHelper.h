@@ -11,7 +11,8 @@
 // object (ZARCmdUI::FindCommandHandler), which asks whether a handler exists: a probe is answered
 // by OnZARCommandProbe and never reaches OnZARCommand or OnZARHover, so asking about a command
 // never runs it. A class that handles commands in OnZARCommand answers the probe for them in
-// OnZARCommandProbe.
+// OnZARCommandProbe; a class that overrides ProcessZARMessage passes the flag on unchanged and
+// acts only when it is true.
 #pragma once
 
 class ZARMessageMapHelper {
