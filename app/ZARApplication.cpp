@@ -9,6 +9,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/ole.h"
 #include "platform/win/window.h"
+#include "render/ZARFont.h"
 
 namespace {
 
@@ -58,9 +59,12 @@ bool ZARApplication::BuildResourceBasePath(const char* executablePath, const cha
 
 ZARApplication::~ZARApplication() {
   ZARSetStringLookup(nullptr);
-  // Fonts read from the mapping, so they go first; the rendering layer, which builds them,
-  // also deletes them here. No font can be built before it exists, so the cache is empty.
-  m_fonts.RemoveAll();
+  // Fonts point into the mapping, so they go before it, from the front of the cache.
+  while (m_fonts.GetSize() > 0) {
+    ZARFont* font = m_fonts[0];
+    m_fonts.RemoveAt(0);
+    delete font;
+  }
   m_fontFile.Close();
 }
 
@@ -73,10 +77,20 @@ BOOL ZARApplication::InitInstance() {
 }
 
 const ZARFont* ZARApplication::GetFont(int id) {
-  // Fonts are built from the mapped font file by the rendering layer; until it exists there
-  // is no font to return, whatever the mapping holds.
-  (void)id;
-  return nullptr;
+  const unsigned number = static_cast<unsigned>(id);
+  for (int i = 0; i < m_fonts.GetSize(); ++i)
+    if (m_fonts[i]->GetFontID() == number) return m_fonts[i];
+  // Without a mapped font file (or with a number the file does not hold) this is an empty
+  // font: it measures 0 and draws nothing, and is cached all the same.
+  ZARFont* font =
+      new ZARFont(number, GetFontResources(), GetFontResourcesSize(), UsesUnicodeExtras());
+  try {
+    m_fonts.Add(font);
+  } catch (...) {
+    delete font;
+    throw;
+  }
+  return font;
 }
 
 bool ZARApplication::InitZARApplication() { return true; }
@@ -97,13 +111,6 @@ bool ZARApplication::GetAcceleratorFromCommandID(int command, int* key, int* fla
   return false;
 }
 
-// Hiding the shared tooltip on deactivation joins this once the tooltip exists.
-void ZARApplication::ActivateApp(bool active) { m_bActive = active; }
-
-// The idle step proper (one delayed notification, then the control bars) comes with the
-// notification queue; until then the platform's own idle work.
-BOOL ZARApplication::OnIdle(LONG count) { return CWinApp::OnIdle(count); }
-
 // The recent-file list and the frame window's menu are not part of the application yet: these
 // keep their slots and do nothing.
 void ZARApplication::UpdateMRUMenu() {}
@@ -115,13 +122,6 @@ void ZARApplication::RemoveFromMRUFiles(int index) { (void)index; }
 void ZARApplication::SetMaxMRUFileNumber(int count) { (void)count; }
 
 void ZARApplication::LoadMRUFile(int command) { (void)command; }
-
-// File search comes with the platform call wrappers; until then no module is found.
-int ZARApplication::LoadZARModules(const ZARString& pattern, bool (*filter)(const unsigned short*)) {
-  (void)pattern;
-  (void)filter;
-  return 0;
-}
 
 void ZARApplication::SetTitle(const ZARString& title) const {
   const HWND frame = GetOwnerWindow();
@@ -135,31 +135,6 @@ void ZARApplication::SetTitle(const ZARString& title) const {
   std::string text(static_cast<size_t>(bytes), '\0');
   WideCharToMultiByte(CP_ACP, 0, title, -1, &text[0], bytes, nullptr, nullptr);
   SetWindowTextA(frame, text.c_str());
-}
-
-// Navigation keys and characters go straight to their window once the message pump takes
-// over; until then the platform's own pre-translation.
-BOOL ZARApplication::PreTranslateMessage(MSG* pMsg) { return CWinApp::PreTranslateMessage(pMsg); }
-
-namespace {
-
-bool IsRecentFileCommand(int code, int id) {
-  return code == ZARMessageMapHelper::kCommand && id >= 80 && id < 100;
-}
-
-}  // namespace
-
-// The update requests of these commands (code 20) are answered with the recent-file list.
-bool ZARApplication::OnZARCommand(int code, int id, void* data) {
-  if (IsRecentFileCommand(code, id)) {
-    LoadMRUFile(id);
-    return true;
-  }
-  return ZARMessageMapHelper::OnZARCommand(code, id, data);
-}
-
-bool ZARApplication::OnZARCommandProbe(int code, int id) {
-  return IsRecentFileCommand(code, id) || ZARMessageMapHelper::OnZARCommandProbe(code, id);
 }
 
 HWND ZARApplication::GetOwnerWindow() const {

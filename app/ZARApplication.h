@@ -12,7 +12,9 @@
 // threads build on this object; their operations are declared here in their slot order.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
+#include <deque>
 
 #include "app/TFontMapping.h"
 #include "foundation/TArray.h"
@@ -21,8 +23,12 @@
 #include "platform/afx/CCriticalSection.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/win/kernel.h"
+#include "window/ZARTooltip.h"
 
 class ZARFont;
+class ZARFrameWnd;
+class ZARStatusBar;
+class ZARWnd;
 
 class ZARApplication : public CWinApp, public ZARMessageMapHelper {
  public:
@@ -57,8 +63,9 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   // the buffer it is read into); empty when there is none.
   ZARString GetString(int id) const;
 
-  // The font with that identifier, built on first use and cached until the application ends.
-  // Fonts are built by the rendering layer; until it exists there are none (null).
+  // The font with that identifier, built on first use and cached until the application ends;
+  // never null. Without a mapped font file, or for a number the file does not hold, it is an
+  // empty font (height 0, widths 0: it draws nothing).
   const ZARFont* GetFont(int id);
   // The mapped font file (null when it is not mapped) and its size in bytes.
   const unsigned char* GetFontResources() const { return m_fontFile.GetView(); }
@@ -97,14 +104,54 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   // Shows the string of that identifier as the status bar's hint.
   void ShowHint(int id);
 
+  // The host's entry, with the platform's start-up arguments: the framework, InitWinApplication
+  // and InitInstance, then the message loop; its exit code. -1 when the framework or
+  // InitWinApplication fails; the exit hook's result when InitInstance fails.
+  int Start(HINSTANCE__* instance, HINSTANCE__* previous, char* commandLine, int showCommand);
+  // The platform application's own initialisation hook, then InitZARApplication(); true only
+  // when both succeed.
+  int InitWinApplication();
+
+  // The delayed-notification queue: records of (window, code, id, data) handed to a window
+  // later, one per idle step, instead of inside the handler that raised them. Any thread may
+  // post; delivery runs on the user-interface thread. The queue is guarded by the application
+  // lock, taken in attempts of 1000 ms separated by 100 ms pauses.
+  //
+  // Queues the record; false when an identical one is queued already, or the window is null.
+  // A post from another thread wakes the user-interface loop.
+  bool PostDelayedNotification(ZARWnd* wnd, int code, int id, void* data);
+  // Takes the first record (of that window, when one is given) and calls the window's Notify
+  // with it, after releasing the lock; a record whose window has no platform window any more
+  // is dropped. False when there was no such record.
+  bool ProcessWindowMessage(ZARWnd* wnd);
+  // Removes the window's records with that code and id; -1 matches any code or id.
+  void FlushWindowMessages(ZARWnd* wnd, int code, int id);
+
+  // Whether the application is the active one (true from construction until the first
+  // deactivation).
   bool IsActive() const { return m_bActive; }
+
+  // The frame window is the platform application's main window: SetFrameWnd makes the window
+  // the main window and creates it.
+  void SetFrameWnd(ZARFrameWnd* frame);
+  // Null when the main window is not a frame window (no main window yet, or a dialog).
+  ZARFrameWnd* GetFrameWnd();
+  bool HasFrameWnd() { return GetFrameWnd() != nullptr; }
+  // The frame's first control bar when it is a status bar; null without one (or without frame).
+  ZARStatusBar* GetStatusBar();
+
+  // The one tooltip that all windows of the application share.
+  ZARTooltip* GetTooltip() { return &m_tooltip; }
 
   // Overridable operations, in slot order.
   virtual bool InitZARApplication();  // true
   virtual bool InitZARInstance();     // true: the host's start-up hook
   virtual bool ProcessAccelerators(int key, int flags);
   virtual bool GetAcceleratorFromCommandID(int command, int* key, int* flags);
+  // Stores the state; deactivation also hides the tooltip and forgets when it closed.
   virtual void ActivateApp(bool active);
+  // One delayed notification per idle step; on the first step of an idle period the frame's
+  // control bars are updated too (1: more idle work wanted). From the second step on: 0.
   BOOL OnIdle(LONG count) override;
   virtual void LoadFile(const unsigned short* fileName) = 0;  // the host opens the file
   virtual bool CanCloseApplication() = 0;                      // the host answers
@@ -113,11 +160,17 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   virtual void RemoveFromMRUFiles(int index);
   virtual void SetMaxMRUFileNumber(int count);
   virtual void LoadMRUFile(int command);
+  // Calls the filter with the path of each file matching the pattern (the pattern's folder
+  // followed by the name found); how many calls returned true.
   virtual int LoadZARModules(const ZARString& pattern, bool (*filter)(const unsigned short*));
   virtual void SetTitle(const ZARString& title) const;
 
+  // Navigation key-downs (Tab, Return, Escape, Page Up and Down, the arrows, Delete) and
+  // characters go straight to their window, before any platform translation; the start of an
+  // input-method composition places the composition window at the focus control.
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  // Commands 80 to 99 open the recent file of that entry (LoadMRUFile).
+  // Commands 80 to 99 open the recent file of that entry (LoadMRUFile); their update requests
+  // enable them, command 80 only when the first recent file exists.
   bool OnZARCommand(int code, int id, void* data) override;
   bool OnZARCommandProbe(int code, int id) override;
 
@@ -131,9 +184,23 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   HWND GetOwnerWindow() const;
   int FormattedMessage(int id, const unsigned short* const* args, int argCount, int style);
 
+  struct SDelayedNotification {
+    ZARWnd* window;
+    int code;
+    int id;
+    void* data;
+  };
+  // Takes the application lock, in attempts of 1000 ms with 100 ms pauses between them.
+  void LockQueue();
+  // Places the composition window at the focus control of the window's focus dialog.
+  void PlaceCompositionWindow(HWND hwnd);
+
   // Built in this order and destroyed in the reverse one; the font file is closed by the
-  // destructor's body, after the fonts that read from it.
+  // destructor's body, after the fonts that read from it. The queue outlives the tooltip,
+  // whose destruction flushes it.
+  std::deque<SDelayedNotification> m_notifications;  // guarded by m_lock
   CCriticalSection m_lock;  // the application lock: notification queue and thread list
+  ZARTooltip m_tooltip;
   TArray<ZARFont*> m_fonts;
   ZARString m_strAppName;
   bool m_bWideFamily = true;
@@ -142,4 +209,7 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   bool m_bUnicodeExtras = false;
   TFontMapping m_fontFile;
   bool m_bActive = false;
+  DWORD m_dwUIThread = GetCurrentThreadId();  // the loop's thread: the constructing one
+  // A worker has posted the loop a wake-up that the loop has not answered yet.
+  std::atomic<bool> m_bWakePending{false};
 };

@@ -38,6 +38,13 @@ bool EqualNoCase(const std::u16string& a, size_t count, const std::u16string& b)
   return true;
 }
 
+// A carriage return (other than the one before the line feed) or a 0 unit: never written.
+bool HasBreakOrZero(const std::u16string& text) {
+  for (char16_t c : text)
+    if (c == u'\r' || c == u'\n' || c == 0) return true;
+  return false;
+}
+
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 std::u16string FromWide(const unsigned short* s) {
@@ -111,8 +118,9 @@ std::vector<std::u16string> ZARMRUFiles::ReadEntries(int count) const {
     if (!any) break;  // the file has no more lines
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::u16string text;
+    // A line that could not have been written by AddToMRUFiles reads as an unused entry.
     if (!overlong && zar::win::Utf8ToUtf16Strict(line.data(), line.size(), &text) &&
-        text.size() <= MaxMRUPathLength && text.find(u'\0') == std::u16string::npos)
+        text.size() <= MaxMRUPathLength && !HasBreakOrZero(text))
       entry = std::move(text);
     if (c == EOF) break;
   }
@@ -164,7 +172,7 @@ ZARString ZARMRUFiles::GetMRUItemLabel(int n) const {
 
   if (path.size() > kLabelLength) {
     std::u16string shortened;
-    if (path[1] == u':') shortened = path.substr(0, 3);  // the drive, "X:\"
+    if (path[1] == u':' && IsSeparator(path[2])) shortened = path.substr(0, 3);  // "X:\"
     const size_t last = path.find_last_of(u"/\\");
     if (path.find_first_of(u"/\\", 3) != std::u16string::npos) {
       shortened += u"...";
@@ -190,8 +198,8 @@ ZARString ZARMRUFiles::GetMRUItemLabel(int n) const {
 void ZARMRUFiles::AddToMRUFiles(const unsigned short* path) {
   const std::u16string added = FromWide(path);
   std::string bytes;
-  if (added.empty() || added.size() > MaxMRUPathLength ||
-      added.find_first_of(u"\r\n") != std::u16string::npos || !ToUtf8(added, &bytes))
+  if (added.empty() || added.size() > MaxMRUPathLength || HasBreakOrZero(added) ||
+      !ToUtf8(added, &bytes))
     return;
   const std::vector<std::u16string> old = ReadEntries(m_nMaxFiles);
   std::vector<std::u16string> entries{added};

@@ -5,7 +5,8 @@
 // The file: one path per line in UTF-8, the most recent first, each line ended by a line feed
 // (a carriage return before it is accepted on reading); an unused entry is an empty line. A
 // line holds at most 259 characters (UTF-16 units). The file is outside input: a line that is
-// longer, or is not UTF-8, reads as an empty entry, so that the other entries keep their places.
+// longer, is not UTF-8, or holds a carriage return or a 0 inside, reads as an empty entry, so
+// that the other entries keep their places.
 // A missing or unreadable file reads as an empty list; writing creates it. The file is replaced
 // as a whole (written beside it, then renamed over it), so a failed write leaves the old list.
 //

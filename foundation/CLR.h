@@ -13,9 +13,7 @@ class CLR {
   // Note the argument order: red, green, blue.
   CLR(unsigned char r, unsigned char g, unsigned char b) : blue(b), green(g), red(r) {}
 
-  bool operator==(const CLR& c) const {
-    return blue == c.blue && green == c.green && red == c.red;
-  }
+  bool operator==(const CLR& c) const { return blue == c.blue && green == c.green && red == c.red; }
   bool operator!=(const CLR& c) const { return !(*this == c); }
 
   // Per channel, modulo 256.

@@ -17,10 +17,10 @@ void ZARTrueColorDC::BlitToTrueColor(ZARTrueColorDC* dest, const ZARRect* destRe
     return;
   const ZARRect src = srcRect ? *srcRect : ZARRect(0, 0, m_width, m_height);
   const ZARRect& dst = *destRect;
-  const long long width =
-      std::min(static_cast<long long>(src.right) - src.left, static_cast<long long>(dst.right) - dst.left);
-  const long long height =
-      std::min(static_cast<long long>(src.bottom) - src.top, static_cast<long long>(dst.bottom) - dst.top);
+  const long long width = std::min(static_cast<long long>(src.right) - src.left,
+                                   static_cast<long long>(dst.right) - dst.left);
+  const long long height = std::min(static_cast<long long>(src.bottom) - src.top,
+                                    static_cast<long long>(dst.bottom) - dst.top);
   if (width <= 0 || height <= 0) return;
   const long long destBottom = dst.bottom > dest->m_height ? dest->m_height - 1 : dst.bottom;
   const long long srcLeft = src.left;
@@ -30,8 +30,8 @@ void ZARTrueColorDC::BlitToTrueColor(ZARTrueColorDC* dest, const ZARRect* destRe
   // row src.bottom - 1 - k and writes row destBottom - 1 - k. Keep j and k where both lie inside.
   const long long j0 = std::max<long long>(0, -srcLeft);
   const long long j1 = std::min({width, m_width - srcLeft, dest->m_width - destLeft});
-  const long long k0 = std::max({0LL, static_cast<long long>(src.bottom) - m_height,
-                                 destBottom - dest->m_height});
+  const long long k0 =
+      std::max({0LL, static_cast<long long>(src.bottom) - m_height, destBottom - dest->m_height});
   const long long k1 = std::min({height, static_cast<long long>(src.bottom), destBottom});
   if (j0 >= j1 || k0 >= k1) return;
   const auto count = static_cast<size_t>(j1 - j0);
@@ -51,9 +51,10 @@ void ZARTrueColorDC::BlitToTrueColor(ZARTrueColorDC* dest, const ZARRect* destRe
   if (lo(*dest) < hi(*this) && lo(*this) < hi(*dest)) {
     snapshot.resize(count * rows);
     for (size_t k = 0; k < rows; ++k)
-      kernels.copy(&snapshot[k * count],
-                   zar::render::PixelAt(*this, sx, rowOf(src.bottom, k0 + static_cast<long long>(k))),
-                   count);
+      kernels.copy(
+          &snapshot[k * count],
+          zar::render::PixelAt(*this, sx, rowOf(src.bottom, k0 + static_cast<long long>(k))),
+          count);
   } else if (type == CopyNormal && count == static_cast<size_t>(m_width) &&
              m_width == dest->m_width) {
     // Whole rows of equally wide surfaces lie back to back, from the lowest row copied (the
@@ -63,7 +64,8 @@ void ZARTrueColorDC::BlitToTrueColor(ZARTrueColorDC* dest, const ZARRect* destRe
     return;
   }
   for (size_t k = 0; k < rows; ++k) {
-    uint32_t* to = zar::render::PixelAt(*dest, dx, rowOf(destBottom, k0 + static_cast<long long>(k)));
+    uint32_t* to =
+        zar::render::PixelAt(*dest, dx, rowOf(destBottom, k0 + static_cast<long long>(k)));
     const uint32_t* from =
         snapshot.empty()
             ? zar::render::PixelAt(*this, sx, rowOf(src.bottom, k0 + static_cast<long long>(k)))

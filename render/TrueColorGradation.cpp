@@ -53,8 +53,8 @@ void ZARTrueColorDC::FillRectHorizontalGradation(const ZARRect* g, const ZARRect
   const double span = static_cast<double>(static_cast<long long>(g->right) - g->left);
   uint32_t* first = zar::render::PixelAt(*this, r.left, r.top);
   for (int x = r.left; x < r.right; ++x) {
-    const double t = span != 0 ? static_cast<double>(static_cast<long long>(x) - g->left) / span
-                               : 0.0;
+    const double t =
+        span != 0 ? static_cast<double>(static_cast<long long>(x) - g->left) / span : 0.0;
     first[x - r.left] = Blend(from, to, t);
   }
   const size_t bytes = static_cast<size_t>(r.Width()) * 4;

@@ -40,7 +40,8 @@ void HighlightScalar(uint32_t* dst, const uint32_t* src, size_t n) {
   const unsigned char* h = HighlightTable();
   for (size_t i = 0; i < n; ++i) {
     const uint32_t v = src[i];
-    dst[i] = (dst[i] & ~kColourMask) | h[v & 0xFF] | (static_cast<uint32_t>(h[(v >> 8) & 0xFF]) << 8) |
+    dst[i] = (dst[i] & ~kColourMask) | h[v & 0xFF] |
+             (static_cast<uint32_t>(h[(v >> 8) & 0xFF]) << 8) |
              (static_cast<uint32_t>(h[(v >> 16) & 0xFF]) << 16);
   }
 }
@@ -49,8 +50,7 @@ void DisableScalar(uint32_t* dst, const uint32_t* src, size_t n) {
   for (size_t i = 0; i < n; ++i) dst[i] = (dst[i] & ~kColourMask) | DisabledPixel(src[i]);
 }
 
-const PixelKernels kScalar{FillRowsScalar, CopyScalar, ScaleScalar, HighlightScalar,
-                           DisableScalar};
+const PixelKernels kScalar{FillRowsScalar, CopyScalar, ScaleScalar, HighlightScalar, DisableScalar};
 
 const PixelKernels& KernelsOf(SimdLevel level) {
   if (level == SimdLevel::Avx2 && Avx2Kernels()) return *Avx2Kernels();
@@ -75,6 +75,8 @@ const PixelKernels& ScalarKernels() { return kScalar; }
 
 SimdLevel SupportedSimdLevel() {
 #if defined(__x86_64__) || defined(__i386__)
+  // Safe to ask before any constructor has run (the first drawing may come from one).
+  __builtin_cpu_init();
   if (Avx2Kernels() && __builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
   if (Sse2Kernels() && __builtin_cpu_supports("sse2")) return SimdLevel::Sse2;
 #endif

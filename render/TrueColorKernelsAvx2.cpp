@@ -62,9 +62,8 @@ void Copy(uint32_t* dst, const uint32_t* src, size_t n) { std::memmove(dst, src,
 
 ZAR_AVX2 void Scale(uint32_t* p, size_t n, unsigned f) {
   // 16-bit weights per channel; 256 for the fourth byte keeps it as it is.
-  const __m256i factors =
-      _mm256_set1_epi64x(static_cast<long long>((256ULL << 48) | (static_cast<uint64_t>(f) << 32) |
-                                                (static_cast<uint64_t>(f) << 16) | f));
+  const __m256i factors = _mm256_set1_epi64x(static_cast<long long>(
+      (256ULL << 48) | (static_cast<uint64_t>(f) << 32) | (static_cast<uint64_t>(f) << 16) | f));
   const __m256i zero = _mm256_setzero_si256();
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -124,9 +123,7 @@ ZAR_AVX2 void Highlight(uint32_t* dst, const uint32_t* src, size_t n) {
 }
 
 // x / 20 for 0 <= x <= 5100 and x / 5 for 0 <= x <= 1275, as high halves of 16-bit products.
-ZAR_AVX2 inline __m256i Div20(__m256i x) {
-  return _mm256_mulhi_epu16(x, _mm256_set1_epi32(3277));
-}
+ZAR_AVX2 inline __m256i Div20(__m256i x) { return _mm256_mulhi_epu16(x, _mm256_set1_epi32(3277)); }
 ZAR_AVX2 inline __m256i Div5(__m256i x) { return _mm256_mulhi_epu16(x, _mm256_set1_epi32(13108)); }
 ZAR_AVX2 inline __m256i Times3(__m256i x) { return _mm256_add_epi32(_mm256_slli_epi32(x, 1), x); }
 
@@ -147,8 +144,8 @@ ZAR_AVX2 void Disable(uint32_t* dst, const uint32_t* src, size_t n) {
           _mm256_add_epi32(_mm256_slli_epi32(g, 3), _mm256_slli_epi32(g, 1)),
           _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(r, 3), r), Times3(b)));
       __m256i v = Div20(x);
-      const __m256i exact = _mm256_cmpeq_epi32(
-          x, _mm256_add_epi32(_mm256_slli_epi32(v, 4), _mm256_slli_epi32(v, 2)));
+      const __m256i exact =
+          _mm256_cmpeq_epi32(x, _mm256_add_epi32(_mm256_slli_epi32(v, 4), _mm256_slli_epi32(v, 2)));
       v = _mm256_add_epi32(v, _mm256_and_si256(exact, _mm256_cmpgt_epi32(r, b)));
       const __m256i d3 = Times3(_mm256_and_si256(Lookup(v, t), byte));
       const __m256i blue = Div5(_mm256_add_epi32(d3, _mm256_slli_epi32(b, 1)));

@@ -51,9 +51,8 @@ void Copy(uint32_t* dst, const uint32_t* src, size_t n) { std::memmove(dst, src,
 
 void Scale(uint32_t* p, size_t n, unsigned f) {
   // 16-bit weights per channel; 256 for the fourth byte keeps it as it is.
-  const __m128i factors =
-      _mm_set1_epi64x(static_cast<long long>((256ULL << 48) | (static_cast<uint64_t>(f) << 32) |
-                                             (static_cast<uint64_t>(f) << 16) | f));
+  const __m128i factors = _mm_set1_epi64x(static_cast<long long>(
+      (256ULL << 48) | (static_cast<uint64_t>(f) << 32) | (static_cast<uint64_t>(f) << 16) | f));
   const __m128i zero = _mm_setzero_si128();
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {

@@ -7,11 +7,13 @@
 // their widths here and point into the mapping for their glyphs. Any other character falls back
 // to '?'.
 //
-// The file is outside input, so every offset and size in it is checked before use: a record
-// that does not fit the file is an empty font (height 0, widths 0, no glyphs: it draws
-// nothing), a glyph that does not fit its block draws blank with its width kept, and a
-// negative width counts as 0. Fonts are made and cached by the application (GetFont); after
-// construction they never change.
+// The file is outside input, so every offset and size in it is checked before use: a number
+// past the file's offset table (which ends where the first record begins) or a record that
+// does not fit the file gives an empty font (height 0, widths 0, no glyphs: it draws nothing),
+// a glyph that does not fit its block draws blank with its width kept, and a negative width
+// counts as 0. Extended tables that do not fit are not loaded, so their characters fall back
+// to '?'. Fonts are made and cached by the application (GetFont); after construction they
+// never change.
 #pragma once
 
 #include <cstddef>

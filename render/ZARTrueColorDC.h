@@ -15,11 +15,14 @@
 
 class CWnd;
 class ZARDialog;
+class ZARFont;
+class ZARPicture;
 
 class ZARTrueColorDC {
  public:
-  // How a copy renders its source pixels; any other value copies nothing.
-  enum ECopyPictureType {
+  // How a copy renders its source pixels; any other value copies nothing (every int is a value
+  // of the type, so such a value is well defined).
+  enum ECopyPictureType : int {
     CopyNormal = 0,       // unchanged, whole 4-byte pixels
     CopyHighlighted = 1,  // each channel through the highlight table
     CopyDisabled = 2,     // a greyed, faded look through the disable table
@@ -48,8 +51,10 @@ class ZARTrueColorDC {
   int GetLargeurLigne() const { return m_bytesPerLine; }
   // The first byte of the bottom row, where all addressing starts.
   unsigned char* GetDisplayBytes() const { return m_origin; }
-  // The pixel at column x of row y (row 0 at the top); the caller keeps (x, y) inside.
+  // The pixel at column x of row y (row 0 at the top); the caller keeps (x, y) inside. Null for
+  // an empty surface.
   unsigned char* GetDisplayBytes(int x, int y) const {
+    if (!m_origin) return nullptr;
     return m_origin +
            (static_cast<long long>(m_height) - y - 1) * static_cast<long long>(m_bytesPerLine) +
            4LL * x;
@@ -70,8 +75,8 @@ class ZARTrueColorDC {
   void FillRectHorizontalGradation(const ZARRect* g, const ZARRect* fill, const CLR& from,
                                    const CLR& to);
   // A diagonal blend: the start colour at g's top-left, the end colour at its bottom-right.
-  void FillRectTopLeftToBottomRightGradation(const ZARRect* g, const ZARRect* fill,
-                                             const CLR& from, const CLR& to);
+  void FillRectTopLeftToBottomRightGradation(const ZARRect* g, const ZARRect* fill, const CLR& from,
+                                             const CLR& to);
 
   // One pixel; the point is clamped to the surface, so it always draws.
   void DrawPixel(const ZARPoint& p, const CLR& c);
@@ -102,6 +107,27 @@ class ZARTrueColorDC {
   // Copies the rectangle of this surface (null: all of it) to the device context, its top-left
   // landing at (x + left, y + top).
   void SetToDevice(HDC dc, const ZARRect* rect, int x, int y);
+  // Pictures drawn onto the surface (render/PictureDraw.h gives the arithmetic of each).
+  void CopyPicture(const ZARPicture* picture, const ZARRect* rect, ECopyPictureType type,
+                   const ZARPoint* visible = nullptr);
+  void CopyPictureAlpha(const ZARPicture* picture, const ZARRect* rect, float opacity,
+                        ECopyPictureType type, const ZARPoint* visible = nullptr);
+  void CopyAlphaOnlyColors(const ZARPicture* picture, const ZARRect* rect, const CLR& colour,
+                           const ZARPoint* visible = nullptr);
+  void ExtrudePictureHorizontally(const ZARPicture* picture, const ZARRect* rect,
+                                  ECopyPictureType type, const ZARPoint* visible = nullptr);
+  void ExtrudePictureHorizontallyAlpha(const ZARPicture* picture, const ZARRect* rect,
+                                       float opacity, ECopyPictureType type,
+                                       const ZARPoint* visible = nullptr);
+  void ExtrudePictureVertically(const ZARPicture* picture, const ZARRect* rect,
+                                ECopyPictureType type, const ZARPoint* visible = nullptr);
+  void ExtrudePictureVerticallyAlpha(const ZARPicture* picture, const ZARRect* rect,
+                                     float opacity, ECopyPictureType type,
+                                     const ZARPoint* visible = nullptr);
+  // Draws text in a font into the rectangle with the alignment and blending flags; returns the
+  // width drawn (render/TextOutput.h tells the flags).
+  int TextOutA(const ZARFont* font, const ZARRect* rect, const unsigned short* text, int flags,
+               const CLR& colour, float intensity);
 
  private:
   unsigned char* m_buffer = nullptr;  // released on destruction when owned

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev libfreetype-dev libpixman-1-dev libx11-dev libxext-dev libxtst-dev
-          libxfixes-dev xvfb xauth fonts-dejavu-core)
+          libxfixes-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

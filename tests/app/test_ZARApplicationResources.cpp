@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/constants.h"
+#include "render/ZARFont.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace zar::apptest {
@@ -143,7 +144,12 @@ TEST_F(ResourceSetTest, FontFileThatCannotBeMappedIsReportedAndTheApplicationGoe
   EXPECT_FALSE(bench_.Pump());
   // Start-up without fonts: nothing to dereference.
   EXPECT_TRUE(app.InitInstance());
-  EXPECT_EQ(app.GetFont(0), nullptr);
+  // Font 0 is then an empty font: it measures and draws nothing.
+  const ZARFont* font = app.GetFont(0);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetFontHeight(), 0);
+  const unsigned short text[] = {'A', 'b', 0};
+  EXPECT_EQ(font->GetStringWidth(text), 0);
   EXPECT_EQ(U16(app.GetString(0)), u"OK");
 }
 

@@ -150,10 +150,10 @@ TEST_F(ZARMRUFilesTest, PathsThatWouldNotReadBackAsThemselvesAreRefused) {
 
 TEST_F(ZARMRUFilesTest, BadLinesOfTheFileReadAsEmptyEntriesInTheirPlace) {
   const std::string tooLong = "/" + std::string(259, 'x');  // 260 characters
-  SetFileText("/first\r\n" + tooLong + "\n/\xFF\xFE\n/fourth\n/fifth");
+  SetFileText("/first\r\n" + tooLong + "\n/\xFF\xFE\n/carriage\rreturn\n/fifth");
   ZARMRUFiles mru(file_.c_str());
-  EXPECT_EQ(Entries(mru), (std::vector<std::u16string>{u"/first", u"", u"", u"/fourth",
-                                                       u"/fifth"}));
+  EXPECT_EQ(Entries(mru),
+            (std::vector<std::u16string>{u"/first", u"", u"", u"", u"/fifth"}));
   SetFileText(std::string(1 << 20, 'z'));  // one huge line
   EXPECT_EQ(Entries(mru), (std::vector<std::u16string>(5)));
 }

@@ -38,6 +38,7 @@ class ScratchFolder : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
+  void TearDown() override { std::filesystem::current_path(ZAR_TEST_OUTPUT_DIR); }
   void Touch(const std::string& leaf) { std::ofstream(dir_ + "/" + leaf) << "x"; }
   std::string dir_;
 };

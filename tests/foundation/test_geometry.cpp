@@ -140,8 +140,8 @@ TEST(GeometryRect, PointInRectIncludesLeftAndTopOnly) {
     ZARPoint p;
     bool inside;
   } cases[] = {
-      {{10, 20}, true}, {{29, 39}, true}, {{30, 25}, false}, {{15, 40}, false},
-      {{9, 25}, false}, {{15, 19}, false},
+      {{10, 20}, true},  {{29, 39}, true}, {{30, 25}, false},
+      {{15, 40}, false}, {{9, 25}, false}, {{15, 19}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.PtInRect(c.p), c.inside) << c.p;
 }
@@ -217,7 +217,7 @@ TEST(GeometryRect, IntersectionKeepsTouchingRectangles) {
     ZARRect out;
   } cases[] = {
       {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}},
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, true, {10, 0, 10, 10}},  // shared edge
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, true, {10, 0, 10, 10}},    // shared edge
       {{0, 0, 10, 10}, {10, 10, 20, 20}, true, {10, 10, 10, 10}},  // shared corner
       {{0, 0, 10, 10}, {11, 0, 20, 10}, false, {0, 0, 0, 0}},
       {{0, 0, 10, 10}, {2, 3, 4, 5}, true, {2, 3, 4, 5}},
@@ -297,16 +297,16 @@ TEST(GeometryRect, SubtractRemovesOnlyWholeBandsAtAnEnd) {
     bool result;
     ZARRect out;
   } cases[] = {
-      {{0, 0, 10, 10}, {20, 20, 30, 30}, true, {0, 0, 10, 10}},   // apart
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, true, {0, 0, 10, 10}},    // touching
-      {{0, 0, 10, 10}, {-1, -1, 11, 11}, false, {0, 0, 0, 0}},    // covered
-      {{0, 0, 10, 10}, {-5, -5, 4, 15}, true, {4, 0, 10, 10}},    // left band
-      {{0, 0, 10, 10}, {6, -5, 15, 15}, true, {0, 0, 6, 10}},     // right band
-      {{0, 0, 10, 10}, {-5, -5, 15, 3}, true, {0, 3, 10, 10}},    // top band
-      {{0, 0, 10, 10}, {-5, 8, 15, 15}, true, {0, 0, 10, 8}},     // bottom band
-      {{0, 0, 10, 10}, {3, -5, 6, 15}, true, {0, 0, 10, 10}},     // middle band
-      {{0, 0, 10, 10}, {2, 2, 4, 4}, true, {0, 0, 10, 10}},       // a hole
-      {{5, 5, 5, 5}, {0, 0, 10, 10}, false, {0, 0, 0, 0}},        // nothing to start with
+      {{0, 0, 10, 10}, {20, 20, 30, 30}, true, {0, 0, 10, 10}},  // apart
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, true, {0, 0, 10, 10}},   // touching
+      {{0, 0, 10, 10}, {-1, -1, 11, 11}, false, {0, 0, 0, 0}},   // covered
+      {{0, 0, 10, 10}, {-5, -5, 4, 15}, true, {4, 0, 10, 10}},   // left band
+      {{0, 0, 10, 10}, {6, -5, 15, 15}, true, {0, 0, 6, 10}},    // right band
+      {{0, 0, 10, 10}, {-5, -5, 15, 3}, true, {0, 3, 10, 10}},   // top band
+      {{0, 0, 10, 10}, {-5, 8, 15, 15}, true, {0, 0, 10, 8}},    // bottom band
+      {{0, 0, 10, 10}, {3, -5, 6, 15}, true, {0, 0, 10, 10}},    // middle band
+      {{0, 0, 10, 10}, {2, 2, 4, 4}, true, {0, 0, 10, 10}},      // a hole
+      {{5, 5, 5, 5}, {0, 0, 10, 10}, false, {0, 0, 0, 0}},       // nothing to start with
   };
   for (const Case& c : cases) {
     ZARRect r(9, 9, 9, 9);

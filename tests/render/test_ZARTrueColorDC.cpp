@@ -44,7 +44,10 @@ TEST(TrueColorSurface, RowsAreStoredBottomUp) {
 // Whatever the rectangle, a surface that cannot hold pixels is 0 x 0 and draws nothing.
 TEST(TrueColorSurface, RectanglesWithoutAreaGiveAnEmptySurfaceThatDrawsNothing) {
   const ZARRect cases[] = {
-      {5, 5, 5, 10}, {5, 5, 10, 5}, {10, 10, 0, 0}, {INT_MIN, 0, INT_MAX, 1},
+      {5, 5, 5, 10},
+      {5, 5, 10, 5},
+      {10, 10, 0, 0},
+      {INT_MIN, 0, INT_MAX, 1},
       {0, 0, INT_MAX, INT_MAX},  // wider than a 32-bit line allows
   };
   for (const ZARRect& r : cases) {
@@ -120,7 +123,7 @@ TEST(TrueColorTables, HoldTheValuesOfTheirFormulas) {
   const unsigned char* d = render::DisableTable();
   struct Case {
     int i, h, d;
-  } cases[] = {{0, 40, 0}, {1, 42, 15}, {4, 47, 31}, {8, 53, 45},
+  } cases[] = {{0, 40, 0},     {1, 42, 15},     {4, 47, 31},     {8, 53, 45},
                {89, 132, 150}, {128, 163, 180}, {254, 254, 254}, {255, 255, 255}};
   for (const Case& c : cases) {
     EXPECT_EQ(h[c.i], c.h) << c.i;
@@ -154,8 +157,7 @@ TEST(TrueColorLooks, DisabledCopyGreysThroughTheGreyValue) {
     CLR in, out;
   } cases[] = {
       {{255, 0, 0}, {192, 90, 90}},  // grey value 89, d = D[89] = 150
-      {{255, 255, 255}, {255, 255, 255}},
-      {{0, 0, 0}, {0, 0, 0}},
+      {{255, 255, 255}, {255, 255, 255}}, {{0, 0, 0}, {0, 0, 0}},
       {{0, 255, 0}, {107, 209, 107}},  // v = 127, d = 179
       {{0, 0, 255}, {58, 58, 160}},    // v = 38, d = 98
   };

@@ -40,10 +40,12 @@ uint32_t Rendered(uint32_t s, uint32_t under, Type type) {
 void ExpectCopied(const ZARTrueColorDC& src, const ZARTrueColorDC& dst, const ZARRect& destRect,
                   const ZARRect* srcRect, Type type, const std::string& what) {
   const ZARRect s = srcRect ? *srcRect : ZARRect(0, 0, src.GetWidth(), src.GetHeight());
-  const long long width = std::min<long long>(static_cast<long long>(s.right) - s.left,
-                                              static_cast<long long>(destRect.right) - destRect.left);
-  const long long height = std::min<long long>(static_cast<long long>(s.bottom) - s.top,
-                                               static_cast<long long>(destRect.bottom) - destRect.top);
+  const long long width =
+      std::min<long long>(static_cast<long long>(s.right) - s.left,
+                          static_cast<long long>(destRect.right) - destRect.left);
+  const long long height =
+      std::min<long long>(static_cast<long long>(s.bottom) - s.top,
+                          static_cast<long long>(destRect.bottom) - destRect.top);
   const long long destBottom =
       destRect.bottom > dst.GetHeight() ? dst.GetHeight() - 1 : destRect.bottom;
   const long long destLeft = std::max(destRect.left, 0);
@@ -105,7 +107,13 @@ const BlitCase kCases[] = {
     {"source beyond the right", 6, 4, 6, 4, {0, 0, 6, 4}, false, {4, 0, 12, 4}},
     {"huge destination", 5, 5, 7, 7, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, true, {}},
     {"huge source", 5, 5, 7, 7, {0, 0, 7, 7}, false, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
-    {"both huge", 5, 5, 7, 7, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false,
+    {"both huge",
+     5,
+     5,
+     7,
+     7,
+     {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+     false,
      {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
     {"far away", 5, 5, 7, 7, {INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX}, true, {}},
     {"empty destination", 5, 5, 7, 7, {3, 3, 3, 6}, true, {}},
@@ -125,8 +133,8 @@ TEST(TrueColorBlit, BadRectanglesNeverLeaveEitherSurface) {
         const auto before = src.Pixels();
         const ZARRect* srcRect = c.wholeSource ? nullptr : &c.srcRect;
         src->BlitToTrueColor(&dst.dc(), &c.destRect, srcRect, type);
-        const std::string what = std::string(c.name) + " type " + std::to_string(type) + " " +
-                                 LevelName(level);
+        const std::string what =
+            std::string(c.name) + " type " + std::to_string(type) + " " + LevelName(level);
         ASSERT_TRUE(src.Intact() && dst.Intact()) << what;
         ASSERT_EQ(src.Pixels(), before) << what;
         ExpectCopied(src.dc(), dst.dc(), c.destRect, srcRect, type, what);
@@ -170,8 +178,8 @@ TEST(TrueColorBlit, CopiesWithinOneSurfaceReadTheirSourceFirst) {
         want.dc() = self.dc();
         copy->BlitToTrueColor(&want.dc(), &c.destRect, &c.srcRect, type);
         self->BlitToTrueColor(&self.dc(), &c.destRect, &c.srcRect, type);
-        ASSERT_EQ(self.Pixels(), want.Pixels()) << c.name << " type " << type << " "
-                                                << LevelName(level);
+        ASSERT_EQ(self.Pixels(), want.Pixels())
+            << c.name << " type " << type << " " << LevelName(level);
       }
   }
 }

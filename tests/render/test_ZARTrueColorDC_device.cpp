@@ -33,7 +33,8 @@ HWND MakeWindow(int x, int y, int w, int h, bool visible) {
 void PaintCoordinates(ZARTrueColorDC& dc) {
   for (int y = 0; y < dc.GetHeight(); ++y)
     for (int x = 0; x < dc.GetWidth(); ++x)
-      Put(dc, x, y, 0xEE000000u | (static_cast<uint32_t>(x) << 16) | (static_cast<uint32_t>(y) << 8) | 0x33u);
+      Put(dc, x, y,
+          0xEE000000u | (static_cast<uint32_t>(x) << 16) | (static_cast<uint32_t>(y) << 8) | 0x33u);
 }
 
 class TrueColorDevice : public ::testing::Test {
@@ -96,8 +97,8 @@ TEST_F(TrueColorDevice, RectanglesAreAdjustedAndPlacedAtTheirOffsets) {
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) {
         const ZARPoint from(x - c.x, y - c.y);
-        const uint32_t want = c.copied.PtInRect(from) ? (At(surface, from.x, from.y) & 0xFFFFFFu)
-                                                      : 0x010203u;
+        const uint32_t want =
+            c.copied.PtInRect(from) ? (At(surface, from.x, from.y) & 0xFFFFFFu) : 0x010203u;
         ASSERT_EQ(shown.At(x, y), want) << c.name << " at " << x << "," << y;
       }
   }

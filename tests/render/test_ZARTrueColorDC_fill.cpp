@@ -85,7 +85,8 @@ TEST(TrueColorFill, EveryLevelFillsTheSameBytes) {
           reference.dc() = s.dc();
           continue;
         }
-        ASSERT_EQ(s.Pixels(), reference.Pixels()) << LevelName(level) << " " << left << "+" << width;
+        ASSERT_EQ(s.Pixels(), reference.Pixels())
+            << LevelName(level) << " " << left << "+" << width;
         ASSERT_TRUE(s.Intact());
       }
 }
@@ -151,12 +152,12 @@ TEST(TrueColorGradation, HorizontalRowsAreAllTheFirstRow) {
 
 // Outside its span the blend runs on past the end colours and is clamped there.
 TEST(TrueColorGradation, ChannelsBeyondTheSpanAreClamped) {
-  const auto right = HorizontalRow(ZARRect(0, 0, 4, 3), ZARRect(0, 0, 12, 3), CLR(0, 255, 100),
-                                   CLR(255, 0, 100));
-  EXPECT_EQ(right[4], 0xFF0064u);  // t = 1
+  const auto right =
+      HorizontalRow(ZARRect(0, 0, 4, 3), ZARRect(0, 0, 12, 3), CLR(0, 255, 100), CLR(255, 0, 100));
+  EXPECT_EQ(right[4], 0xFF0064u);   // t = 1
   EXPECT_EQ(right[11], 0xFF0064u);  // t = 2.75
-  const auto left = HorizontalRow(ZARRect(8, 0, 12, 3), ZARRect(0, 0, 12, 3), CLR(0, 255, 100),
-                                  CLR(255, 0, 100));
+  const auto left =
+      HorizontalRow(ZARRect(8, 0, 12, 3), ZARRect(0, 0, 12, 3), CLR(0, 255, 100), CLR(255, 0, 100));
   EXPECT_EQ(left[0], 0x00FF64u);  // t = -2
 }
 
@@ -212,11 +213,12 @@ TEST(TrueColorGradation, DiagonalStartsAtTheStartColourAndWritesAZeroFourthByte)
 }
 
 TEST(TrueColorGradation, DiagonalWithBadRectanglesStaysInside) {
-  const ZARRect spans[] = {{0, 0, 10, 10},        {-50, -50, 5, 5},     {10, 10, 0, 0},
-                           {0, 0, 1, 1000},       {0, 0, 1000, 1},      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                           {0, 0, INT_MAX, 1},    {5, 5, 5, 6}};
-  const ZARRect fills[] = {{-3, -3, 30, 30}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {4, 4, 5, 20},
-                           {0, 0, 0, 0}};
+  const ZARRect spans[] = {{0, 0, 10, 10},     {-50, -50, 5, 5},
+                           {10, 10, 0, 0},     {0, 0, 1, 1000},
+                           {0, 0, 1000, 1},    {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                           {0, 0, INT_MAX, 1}, {5, 5, 5, 6}};
+  const ZARRect fills[] = {
+      {-3, -3, 30, 30}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {4, 4, 5, 20}, {0, 0, 0, 0}};
   for (const ZARRect& g : spans)
     for (const ZARRect& f : fills) {
       GuardedSurface s(13, 11, 0x77777777u);

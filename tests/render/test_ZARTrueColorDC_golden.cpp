@@ -41,11 +41,11 @@ TEST(TrueColorGolden, Lines) {
     const ZARRect all(0, 0, 64, 48);
     dc.FillRect(&all, CLR(128, 128, 128));
     const CLR ink(20, 20, 90);
-    dc.DrawHorizontalLine(ZARPoint(5, 3), -10, ink);   // columns 5 down to 1
-    dc.DrawHorizontalLine(ZARPoint(61, 5), 10, ink);   // ends at column 62
-    dc.DrawHorizontalLine(ZARPoint(61, 7), 3, ink);    // ends on the edge, whole
-    dc.DrawVerticalLine(ZARPoint(2, 10), 50, ink);     // ends at row 46
-    dc.DrawVerticalLine(ZARPoint(4, 20), -30, ink);    // rows 20 up to 1
+    dc.DrawHorizontalLine(ZARPoint(5, 3), -10, ink);  // columns 5 down to 1
+    dc.DrawHorizontalLine(ZARPoint(61, 5), 10, ink);  // ends at column 62
+    dc.DrawHorizontalLine(ZARPoint(61, 7), 3, ink);   // ends on the edge, whole
+    dc.DrawVerticalLine(ZARPoint(2, 10), 50, ink);    // ends at row 46
+    dc.DrawVerticalLine(ZARPoint(4, 20), -30, ink);   // rows 20 up to 1
     dc.DrawRect(ZARRect(10, 10, 30, 24), CLR(250, 250, 250));
     dc.DrawRect(ZARRect(50, 30, 80, 60), CLR(250, 250, 250));  // partly outside
     // A sunken frame of relative lines.
@@ -55,7 +55,8 @@ TEST(TrueColorGolden, Lines) {
     dc.DrawHorizontalLineRelative(ZARPoint(12, 43), 30, lighter);
     dc.DrawVerticalLineRelative(ZARPoint(41, 30), 14, lighter);
     for (int i = 0; i < 6; ++i)
-      dc.DrawPixelRelative(ZARPoint(20 + 2 * i, 36), CLR(0x7F, 0x80, static_cast<unsigned char>(i * 40)));
+      dc.DrawPixelRelative(ZARPoint(20 + 2 * i, 36),
+                           CLR(0x7F, 0x80, static_cast<unsigned char>(i * 40)));
     dc.DrawPixel(ZARPoint(-4, 100), CLR(255, 0, 0));  // clamped onto (0, 47)
   });
 }
@@ -66,8 +67,8 @@ TEST(TrueColorGolden, AntiAliasedLines) {
     dc.FillRect(&top, CLR(24, 28, 40));
     dc.FillRect(&bottom, CLR(244, 244, 236));
     // A star through every octant, light on dark and dark on light.
-    const ZARPoint ends[] = {{31, 1},  {45, 3},  {61, 9},  {61, 16}, {61, 24}, {45, 30},
-                             {31, 30}, {17, 30}, {2, 24},  {2, 16},  {2, 9},   {17, 3}};
+    const ZARPoint ends[] = {{31, 1},  {45, 3},  {61, 9}, {61, 16}, {61, 24}, {45, 30},
+                             {31, 30}, {17, 30}, {2, 24}, {2, 16},  {2, 9},   {17, 3}};
     for (const ZARPoint& e : ends) dc.DrawLine(ZARPoint(31, 16), e, CLR(255, 220, 120));
     for (const ZARPoint& e : ends)
       dc.DrawLine(ZARPoint(31, 48), ZARPoint(e.x, e.y + 32), CLR(30, 60, 160));

@@ -106,7 +106,9 @@ TEST(TrueColorPixels, PointsAreClampedOntoTheNearestEdgePixel) {
   struct Case {
     ZARPoint p;
     int x, y;
-  } cases[] = {{{-4, kH + 7}, 0, kH - 1}, {{kW, -1}, kW - 1, 0}, {{INT_MIN, INT_MAX}, 0, kH - 1},
+  } cases[] = {{{-4, kH + 7}, 0, kH - 1},
+               {{kW, -1}, kW - 1, 0},
+               {{INT_MIN, INT_MAX}, 0, kH - 1},
                {{5, 6}, 5, 6}};
   for (const Case& c : cases) {
     GuardedSurface s(kW, kH, kBackground);

@@ -25,14 +25,14 @@ TEST(TrueColorShadow, DarkensThreeAreasWithAFactorFallingOffWithDistance) {
     int x, y;
     uint32_t channel;
   } cases[] = {
-      {"right strip at the rectangle's edge", 15, 9, 100},      // d = 0: f = 128
-      {"right strip one column out", 16, 9, 125},               // d = 1: f = 160
-      {"right strip last column", 18, 9, 175},                  // d = 3: f = 224
+      {"right strip at the rectangle's edge", 15, 9, 100},  // d = 0: f = 128
+      {"right strip one column out", 16, 9, 125},           // d = 1: f = 160
+      {"right strip last column", 18, 9, 175},              // d = 3: f = 224
       {"right strip beyond the size", 19, 9, 200},
-      {"fading in from the top", 15, 8, 125},                   // d = 1
-      {"fading in, two rows up", 15, 7, 150},                   // d = 2: f = 192
-      {"fading in on the diagonal", 16, 8, 135},                // d = sqrt 2: f = 173
-      {"top of the strip", 15, 5, 200},                         // d = 4
+      {"fading in from the top", 15, 8, 125},     // d = 1
+      {"fading in, two rows up", 15, 7, 150},     // d = 2: f = 192
+      {"fading in on the diagonal", 16, 8, 135},  // d = sqrt 2: f = 173
+      {"top of the strip", 15, 5, 200},           // d = 4
       {"above the strip", 15, 4, 200},
       {"right strip continues", 15, 12, 100},
       {"right strip ends at the bottom row", 17, 14, 150},
@@ -43,7 +43,7 @@ TEST(TrueColorShadow, DarkensThreeAreasWithAFactorFallingOffWithDistance) {
       {"left of the bottom strip", 5, 15, 200},
       {"corner", 15, 15, 100},
       {"corner, two rows down", 15, 17, 150},
-      {"corner far out", 18, 18, 200},                          // d = sqrt 18
+      {"corner far out", 18, 18, 200},  // d = sqrt 18
       {"inside the rectangle", 10, 10, 200},
       {"below the shadow", 10, 19, 200},
   };
@@ -80,8 +80,8 @@ TEST(TrueColorShadow, IntensitiesAndSizesOutsideTheirRangesAreSafe) {
 
 TEST(TrueColorShadow, NothingOutsideTheClipChanges) {
   const ZARRect r(5, 5, 15, 15);
-  const ZARRect clips[] = {{0, 0, 17, 12}, {16, 0, 30, 30}, {0, 0, 8, 30}, {0, 0, 30, 8},
-                           {20, 20, 25, 25}, {0, 0, 16, 16}, {14, 14, 15, 15}};
+  const ZARRect clips[] = {{0, 0, 17, 12},   {16, 0, 30, 30}, {0, 0, 8, 30},   {0, 0, 30, 8},
+                           {20, 20, 25, 25}, {0, 0, 16, 16},  {14, 14, 15, 15}};
   for (const ZARRect& clip : clips) {
     GuardedSurface shadowed(kSize, kSize, kGrey);
     shadowed->DrawShadow(&r, &clip, 4, 0.5f);

@@ -241,7 +241,6 @@ TEST(ZarrcScript, BadScriptsGiveTheirLineAndReason) {
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC3\" }", 2, "invalid UTF-8 in string"},
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC0\xAF\" }", 2, "invalid UTF-8 in string"},
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xED\xA0\x80\" }", 2, "invalid UTF-8 in string"},
-      {"LANGUAGE 1\nFONT 0 \"sans.ttf\" 12", 2, "FONT resources are not supported by this zarrc yet"},
       {"LANGUAGE 1\nDIALOG 100 {}", 2, "DIALOG resources are not supported by this zarrc yet"},
   };
   for (const BadScript& c : cases) {
@@ -306,7 +305,7 @@ TEST(ZarrcDump, DamagedSetsAreReportedNotTrusted) {
        }, "set.zra: the record count is missing"},
       {"picture records", [&](SetImage* s) {
          AppendU32(&s->files[static_cast<int>(FileKind::Pictures)], 260);
-       }, "set.zrb: holds data behind its header; PICTURES cannot be dumped by this zarrc yet"},
+       }, "set.zrb: picture 0: the record offset 260 lies past the end of the file"},
   };
   const SetImage good = Compile("LANGUAGE 1 STRINGTABLE { 0 \"hello\" 1 \"x\" }");
   ASSERT_EQ(GetU32(good.files[5], 256), 264u);

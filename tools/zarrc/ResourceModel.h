@@ -7,6 +7,9 @@
 #include <map>
 #include <string>
 
+#include "tools/zarrc/FontResource.h"
+#include "tools/zarrc/PictureModel.h"
+
 namespace zar::rc {
 
 // The six files of a set, in the order the application keeps their paths.
@@ -36,7 +39,11 @@ struct ResourceSet {
   std::array<int32_t, kFileKindCount> language{};
   // The string table: number -> text (UTF-16, without terminator; embedded 0 units allowed).
   std::map<int32_t, std::u16string> strings;
-  // Fonts, pictures, dialogs, menus and accelerators join here as they are supported.
+  // The fonts: number -> font.
+  std::map<int32_t, FontResource> fonts;
+  // The pictures: number -> picture.
+  std::map<int32_t, Picture> pictures;
+  // Dialogs, menus and accelerators join here as they are supported.
 };
 
 // A message about a place in an input file. `line` is 0 when the message concerns the whole

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/zarrc/FontStatement.h"
+#include "tools/zarrc/PathText.h"
+#include "tools/zarrc/PictureRecords.h"
 #include "tools/zarrc/ScriptLexer.h"
 
 namespace zar::rc {
@@ -29,6 +32,8 @@ class Parser {
 
   bool Language(const Token& keyword);
   bool StringTable(const Token& keyword);
+  bool Font(const Token& keyword);
+  bool Picture(const Token& keyword);
   bool NotYet(const Token& keyword);
 
   void Advance() { token_ = lexer_.Next(); }
@@ -48,13 +53,15 @@ class Parser {
   int generalLanguageLine_ = 0;
   int32_t generalLanguage_ = 0;
   std::map<int32_t, int> stringLines_;
+  std::map<int32_t, int> fontLines_;
+  std::map<int32_t, int> pictureLines_;
 };
 
 // The record kinds still to come keep their keywords, so a script written for a later zarrc
 // fails with a clear message instead of a syntax error.
 const Parser::Statement Parser::kStatements[] = {
     {"LANGUAGE", &Parser::Language},    {"STRINGTABLE", &Parser::StringTable},
-    {"FONT", &Parser::NotYet},          {"PICTURE", &Parser::NotYet},
+    {"FONT", &Parser::Font},            {"PICTURE", &Parser::Picture},
     {"DIALOG", &Parser::NotYet},        {"MENU", &Parser::NotYet},
     {"ACCELERATORS", &Parser::NotYet},
 };
@@ -179,6 +186,119 @@ bool Parser::StringTable(const Token& keyword) {
     stringLines_[number] = line;
     set_->strings[number] = std::move(text);
   }
+}
+
+// FONT number "file" size [FACE index] [EXTENDED]
+// FONT number GLYPHS "file"
+bool Parser::Font(const Token& keyword) {
+  if (!Expect(TokenKind::Number, "a font number", "FONT")) return false;
+  int32_t number;
+  if (!ResourceNumber("font number", &number)) return false;
+  const std::string name = "font " + std::to_string(number);
+  auto seen = fontLines_.find(number);
+  if (seen != fontLines_.end())
+    return Fail(keyword.line,
+                name + " is already defined at line " + std::to_string(seen->second));
+  Advance();
+  FontResource font;
+  const bool glyphs = token_.kind == TokenKind::Word && token_.text == "GLYPHS";
+  if (glyphs) {
+    font.source = FontResource::Source::Glyphs;
+    Advance();
+  } else {
+    font.source = FontResource::Source::TrueType;
+  }
+  if (!Expect(TokenKind::String, glyphs ? "the glyph dump's file name" : "a font file name",
+              name))
+    return false;
+  // Adjacent literals join, as in the string table.
+  while (token_.kind == TokenKind::String) {
+    font.path += token_.string;
+    Advance();
+  }
+  if (!glyphs) {
+    if (!Expect(TokenKind::Number, "a size in pixels", name)) return false;
+    if (token_.number < 1 || token_.number > kMaxPixelSize)
+      return Fail(token_.line, "size " + token_.text + " is out of range (1 to " +
+                                   std::to_string(kMaxPixelSize) + ")");
+    font.pixelSize = static_cast<int32_t>(token_.number);
+    Advance();
+    bool faceGiven = false, extendedGiven = false;
+    while (token_.kind == TokenKind::Word && (token_.text == "FACE" || token_.text == "EXTENDED")) {
+      bool& given = token_.text == "FACE" ? faceGiven : extendedGiven;
+      if (given) return Fail(token_.line, token_.text + " is given twice for " + name);
+      given = true;
+      if (token_.text == "EXTENDED") {
+        font.extended = true;
+        Advance();
+        continue;
+      }
+      Advance();
+      if (!Expect(TokenKind::Number, "a face index", "FACE")) return false;
+      if (token_.number < 0 || token_.number > 0xFFFF)
+        return Fail(token_.line, "face index " + token_.text + " is out of range (0 to 65535)");
+      font.face = static_cast<int32_t>(token_.number);
+      Advance();
+    }
+  }
+  std::string problem;
+  if (!LoadFontRecord(file_, &font, &problem)) return Fail(keyword.line, name + ": " + problem);
+  fontLines_[number] = keyword.line;
+  set_->fonts[number] = std::move(font);
+  return true;
+}
+
+// PICTURE number [TRANSPARENT] [ADDITIVE] [MASK] [PARTS count] "file.png"
+bool Parser::Picture(const Token& keyword) {
+  if (!Expect(TokenKind::Number, "a picture number", "PICTURE")) return false;
+  int32_t number;
+  if (!ResourceNumber("picture number", &number)) return false;
+  const std::string name = "picture " + std::to_string(number);
+  auto seen = pictureLines_.find(number);
+  if (seen != pictureLines_.end())
+    return Fail(keyword.line,
+                name + " is already defined at line " + std::to_string(seen->second));
+  Advance();
+  int32_t flags = 0, parts = 1;
+  bool partsGiven = false;
+  while (token_.kind == TokenKind::Word) {
+    const Token option = token_;
+    const int32_t bit = option.text == "TRANSPARENT" ? kPictureTransparent
+                        : option.text == "ADDITIVE"  ? kPictureAdditive
+                        : option.text == "MASK"      ? kPictureMask
+                                                     : 0;
+    if (bit == 0 && option.text != "PARTS")
+      return Fail(option.line, "unknown option '" + option.text + "' for " + name +
+                                   " (TRANSPARENT, ADDITIVE, MASK or PARTS)");
+    if (bit ? (flags & bit) != 0 : partsGiven)
+      return Fail(option.line, option.text + " is given twice for " + name);
+    Advance();
+    if (bit) {
+      flags |= bit;
+      continue;
+    }
+    partsGiven = true;
+    if (!Expect(TokenKind::Number, "a count", "PARTS")) return false;
+    if (token_.number < 1 || token_.number > INT32_MAX)
+      return Fail(token_.line, "part count " + token_.text + " is out of range (1 to 2147483647)");
+    parts = static_cast<int32_t>(token_.number);
+    Advance();
+  }
+  if (!Expect(TokenKind::String, "a PNG file name", name)) return false;
+  // Adjacent literals join, as in the string table.
+  std::u16string source;
+  while (token_.kind == TokenKind::String) {
+    source += token_.string;
+    Advance();
+  }
+  rc::Picture picture;
+  std::string problem;
+  if (!PictureFromPng(ResolveScriptPath(file_, source), flags, parts, &picture, &problem))
+    return Fail(keyword.line, name + ": " + problem);
+  picture.source = std::move(source);
+  pictureLines_[number] = keyword.line;
+  set_->pictures[number] = std::move(picture);
+  return true;
 }
 
 bool Parser::Finish() {

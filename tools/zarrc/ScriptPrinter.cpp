@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/zarrc/FontStatement.h"
+#include "tools/zarrc/PictureRecords.h"
+
 namespace zar::rc {
 
 namespace {
@@ -99,6 +102,8 @@ std::string PrintScript(const ResourceSet& set) {
     }
     out += "LANGUAGE " + std::to_string(set.language[i]) + " FOR " + kinds + "\n";
   }
+  if (!set.fonts.empty()) out += "\n" + PrintFontStatements(set.fonts);
+  if (!set.pictures.empty()) out += "\n" + PrintPictureStatements(set.pictures);
   if (!set.strings.empty()) {
     out += "\nSTRINGTABLE\n{\n";
     for (const auto& [number, text] : set.strings) {

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FontRecords.h"
+#include "tools/zarrc/PictureRecords.h"
 
 namespace zar::rc {
 
@@ -28,6 +30,8 @@ class Decoder {
   }
   bool Header(FileKind kind);
   void Strings();
+  void Fonts();
+  void Pictures();
   void StringRecord(int32_t number, uint32_t offset);
   void NotYet(FileKind kind);
   void Accelerators();
@@ -123,6 +127,20 @@ void Decoder::Strings() {
   }
 }
 
+void Decoder::Fonts() {
+  if (!Header(FileKind::Fonts)) return;
+  std::vector<std::string> problems;
+  DecodeFontFile(File(FileKind::Fonts), &set_->fonts, &problems);
+  for (const std::string& problem : problems) Note(FileKind::Fonts, problem);
+}
+
+void Decoder::Pictures() {
+  if (!Header(FileKind::Pictures)) return;
+  std::vector<std::string> problems;
+  DecodePictureRecords(File(FileKind::Pictures), &set_->pictures, &problems);
+  for (const std::string& problem : problems) Note(FileKind::Pictures, problem);
+}
+
 void Decoder::NotYet(FileKind kind) {
   if (!Header(kind)) return;
   if (File(kind).size() > kHeaderSize)
@@ -166,8 +184,8 @@ void Decoder::CompareWithRewrite() {
 }
 
 void Decoder::Run() {
-  NotYet(FileKind::Fonts);
-  NotYet(FileKind::Pictures);
+  Fonts();
+  Pictures();
   NotYet(FileKind::Dialogs);
   NotYet(FileKind::Menus);
   Accelerators();

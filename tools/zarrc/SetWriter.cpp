@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FontRecords.h"
+#include "tools/zarrc/PictureRecords.h"
 
 namespace zar::rc {
 
@@ -46,6 +48,11 @@ bool BuildSetImage(const ResourceSet& set, SetImage* image, std::string* error) 
   for (int i = 0; i < kFileKindCount; ++i) image->files[i] = Header(set.language[i]);
   // No accelerators yet: the count alone.
   AppendI32(&image->files[static_cast<int>(FileKind::Accelerators)], 0);
+  if (!AppendFontFile(set.fonts, &image->files[static_cast<int>(FileKind::Fonts)], error))
+    return false;
+  if (!AppendPictureRecords(set.pictures, &image->files[static_cast<int>(FileKind::Pictures)],
+                            error))
+    return false;
   return AppendStrings(set.strings, &image->files[static_cast<int>(FileKind::Strings)], error);
 }
 

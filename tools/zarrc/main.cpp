@@ -3,6 +3,7 @@
 //
 //   zarrc SCRIPT -o BASE   writes BASE.zrf, BASE.zrb, BASE.zrd, BASE.zrm, BASE.zra, BASE.zrs
 //   zarrc --dump BASE      prints the set as a script on standard output
+//   zarrc --dump BASE -o SCRIPT   writes the script to SCRIPT instead
 //
 // Exit status: 0 success, 1 a bad script or set (messages on standard error as file:line:
 // message), 2 a bad command line.
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/zarrc/FontRecords.h"
+#include "tools/zarrc/PictureRecords.h"
 #include "tools/zarrc/ScriptParser.h"
 #include "tools/zarrc/ScriptPrinter.h"
 #include "tools/zarrc/SetReader.h"
@@ -19,7 +22,10 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: zarrc SCRIPT -o BASE    compile SCRIPT into BASE.zrf … BASE.zrs\n"
-    "       zarrc --dump BASE       print the set BASE as a script\n";
+    "       zarrc --dump BASE [-o SCRIPT]\n"
+    "                               print the set BASE as a script (or write it to SCRIPT);\n"
+    "                               glyph dumps of its fonts and PNGs of its pictures go\n"
+    "                               beside the script\n";
 
 int Usage(const char* problem) {
   if (problem) std::fprintf(stderr, "zarrc: %s\n", problem);
@@ -50,7 +56,7 @@ int Compile(const std::string& script, const std::string& base) {
 // The script goes to standard output even when parts of the set cannot be expressed; those
 // are listed on standard error and make the exit status 1, since compiling the dump would not
 // give the same files.
-int Dump(const std::string& base) {
+int Dump(const std::string& base, const std::string& scriptPath) {
   zar::rc::SetImage image;
   zar::rc::Diagnostic error;
   if (!zar::rc::ReadSetImage(base, &image, &error)) {
@@ -60,10 +66,24 @@ int Dump(const std::string& base) {
   zar::rc::ResourceSet set;
   std::vector<zar::rc::Diagnostic> problems;
   zar::rc::DecodeSetImage(image, base, &set, &problems);
+  std::string message;
+  if (!zar::rc::WriteGlyphDumps(&set.fonts, base, scriptPath, &message)) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+  }
+  if (!zar::rc::WritePictureFiles(&set.pictures, base, scriptPath, &message)) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+  }
   std::string script = zar::rc::PrintScript(set);
-  std::fwrite(script.data(), 1, script.size(), stdout);
-  if (std::fflush(stdout) != 0) {
-    std::perror("zarrc: standard output");
+  std::FILE* out = scriptPath.empty() ? stdout : std::fopen(scriptPath.c_str(), "wb");
+  if (!out) {
+    std::perror(scriptPath.c_str());
+    return 1;
+  }
+  const bool written = std::fwrite(script.data(), 1, script.size(), out) == script.size();
+  if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0 || !written) {
+    std::perror(scriptPath.empty() ? "zarrc: standard output" : scriptPath.c_str());
     return 1;
   }
   for (const zar::rc::Diagnostic& problem : problems)
@@ -80,8 +100,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "--dump") {
-    if (args.size() != 2) return Usage("--dump takes one BASE");
-    return Dump(args[1]);
+    if (args.size() == 4 && args[2] == "-o") return Dump(args[1], args[3]);
+    if (args.size() != 2) return Usage("--dump takes one BASE and optionally -o SCRIPT");
+    return Dump(args[1], "");
   }
   std::string script, base;
   for (size_t i = 0; i < args.size(); ++i) {

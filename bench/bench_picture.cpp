@@ -1,0 +1,274 @@
+// The picture copies on a 1920 x 1080 surface, side by side in one run with pixman's OVER blend
+// of a8r8g8b8 images of the same size, at the reference level and at the best vector level:
+// the copy with transparency, the copy under a global opacity (of a plain and of a transparent
+// picture) and the mask fill. Every vector result is checked against the reference bytes before
+// it is timed. The run ends with a table of ratios (the yardstick's time over ours: above 1 is
+// faster).
+//
+// The transparencies are spread over every value, so neither side can skip blocks of clear or
+// opaque pixels: this is the cost of the arithmetic itself.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/PictureDraw.h"
+#include "render/TrueColorKernels.h"
+#include "render/ZARPicture.h"
+#include "render/ZARTrueColorDC.h"
+
+#if defined(ZAR_HAVE_PIXMAN)
+#include <pixman.h>
+#endif
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr size_t kPixels = size_t{kWidth} * kHeight;
+const ZARRect kAll(0, 0, kWidth, kHeight);
+
+using zar::render::SimdLevel;
+
+uint32_t Noise(uint32_t i) {
+  uint32_t v = i * 2654435761u + 0x9E3779B9u;
+  v ^= v >> 15;
+  v *= 2246822519u;
+  v ^= v >> 13;
+  return v;
+}
+
+class Level {
+ public:
+  explicit Level(benchmark::State& state) {
+    zar::render::SetSimdLevel(static_cast<SimdLevel>(state.range(0)));
+    state.SetLabel(zar::render::ActiveSimdLevel() == SimdLevel::Scalar ? "scalar"
+                   : zar::render::ActiveSimdLevel() == SimdLevel::Sse2 ? "sse2"
+                                                                       : "avx2");
+  }
+  ~Level() { zar::render::ResetSimdLevelFromEnvironment(); }
+};
+
+struct Scene {
+  ZARPicture plain{0, kWidth, kHeight};
+  ZARPicture transparent{ZARPicture::PictureTransparent, kWidth, kHeight};
+  ZARPicture mask{ZARPicture::PictureMask, kWidth, kHeight};
+  std::vector<uint32_t> ground;  // the surface every check starts from
+  ZARTrueColorDC surface{&kAll};
+#if defined(ZAR_HAVE_PIXMAN)
+  // The same pictures for pixman: premultiplied a8r8g8b8 (alpha = 255 - transparency), a8 masks.
+  std::vector<uint32_t> premultiplied, opaque;
+  std::vector<uint8_t> coverage;
+  std::vector<uint32_t> destination;
+#endif
+  Scene() : ground(kPixels) {
+    auto* t = reinterpret_cast<uint32_t*>(transparent.GetBits());
+    auto* p = reinterpret_cast<uint32_t*>(plain.GetBits());
+    for (size_t i = 0; i < kPixels; ++i) {
+      t[i] = Noise(static_cast<uint32_t>(i));
+      p[i] = Noise(static_cast<uint32_t>(i) + 7) & 0x00FFFFFFu;
+      ground[i] = Noise(static_cast<uint32_t>(i) + 99) & 0x00FFFFFFu;
+    }
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        mask.GetBits()[static_cast<size_t>(y) * mask.GetLargeurLigne() + x] =
+            static_cast<uint8_t>(Noise(static_cast<uint32_t>(y * kWidth + x) + 3));
+#if defined(ZAR_HAVE_PIXMAN)
+    premultiplied.resize(kPixels);
+    opaque.resize(kPixels);
+    coverage.resize(kPixels);
+    destination = ground;
+    for (size_t i = 0; i < kPixels; ++i) {
+      const uint32_t alpha = 255 - (t[i] >> 24);
+      uint32_t q = alpha << 24;
+      for (int c = 0; c < 3; ++c) q |= (((t[i] >> (8 * c)) & 0xFF) * alpha / 255) << (8 * c);
+      premultiplied[i] = q;
+      opaque[i] = p[i] | 0xFF000000u;
+      coverage[i] = static_cast<uint8_t>(255 - mask.GetBits()[i]);
+    }
+#endif
+  }
+  void Reset() { std::memcpy(surface.GetDisplayBytes(), ground.data(), kPixels * 4); }
+};
+Scene& Shared() {
+  static Scene s;
+  return s;
+}
+
+using Draw = void (*)(Scene&);
+
+// One draw at the reference level and one at the benchmark's level, from the same surface.
+bool MatchesReference(Scene& s, Draw draw, SimdLevel level) {
+  s.Reset();
+  zar::render::SetSimdLevel(SimdLevel::Scalar);
+  draw(s);
+  std::vector<uint32_t> reference(kPixels);
+  std::memcpy(reference.data(), s.surface.GetDisplayBytes(), kPixels * 4);
+  s.Reset();
+  zar::render::SetSimdLevel(level);
+  draw(s);
+  return std::memcmp(reference.data(), s.surface.GetDisplayBytes(), kPixels * 4) == 0;
+}
+
+void Run(benchmark::State& state, Draw draw) {
+  Scene& s = Shared();
+  if (!MatchesReference(s, draw, static_cast<SimdLevel>(state.range(0))))
+    state.SkipWithError("the vector pixels differ from the reference");
+  Level level(state);
+  s.Reset();
+  for (auto _ : state) {
+    draw(s);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPixels));
+}
+
+void TransparentCopy(benchmark::State& state) {
+  Run(state, [](Scene& s) {
+    zar::render::CopyPicture(s.surface, &s.transparent, &kAll, ZARTrueColorDC::CopyNormal);
+  });
+}
+void AlphaCopy(benchmark::State& state) {
+  Run(state, [](Scene& s) {
+    zar::render::CopyPictureAlpha(s.surface, &s.plain, &kAll, 0.5f, ZARTrueColorDC::CopyNormal);
+  });
+}
+void AlphaCopyTransparent(benchmark::State& state) {
+  Run(state, [](Scene& s) {
+    zar::render::CopyPictureAlpha(s.surface, &s.transparent, &kAll, 0.5f,
+                                  ZARTrueColorDC::CopyNormal);
+  });
+}
+void MaskFill(benchmark::State& state) {
+  Run(state, [](Scene& s) {
+    zar::render::CopyAlphaOnlyColors(s.surface, &s.mask, &kAll, CLR(200, 100, 50));
+  });
+}
+void TransparentCopyHighlighted(benchmark::State& state) {
+  Run(state, [](Scene& s) {
+    zar::render::CopyPicture(s.surface, &s.transparent, &kAll, ZARTrueColorDC::CopyHighlighted);
+  });
+}
+
+#if defined(ZAR_HAVE_PIXMAN)
+pixman_image_t* Image(pixman_format_code_t format, void* bits, int bytesPerPixel) {
+  return pixman_image_create_bits(format, kWidth, kHeight, static_cast<uint32_t*>(bits),
+                                  kWidth * bytesPerPixel);
+}
+
+// OVER of a source (and a mask, or none) onto the a8r8g8b8 destination.
+void PixmanOver(benchmark::State& state, pixman_image_t* src, pixman_image_t* mask) {
+  pixman_image_t* dst = Image(PIXMAN_a8r8g8b8, Shared().destination.data(), 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(dst);
+  pixman_image_unref(src);
+  if (mask) pixman_image_unref(mask);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPixels));
+}
+
+pixman_image_t* Half() {
+  const pixman_color_t half{0x8000, 0x8000, 0x8000, 0x8000};
+  return pixman_image_create_solid_fill(&half);
+}
+
+// The copy with transparency: a premultiplied source with per-pixel alpha.
+void PixmanOverA8R8G8B8(benchmark::State& state) {
+  PixmanOver(state, Image(PIXMAN_a8r8g8b8, Shared().premultiplied.data(), 4), nullptr);
+}
+// The global opacity of a plain picture: an opaque source under a solid half mask.
+void PixmanOverSolidMask(benchmark::State& state) {
+  PixmanOver(state, Image(PIXMAN_a8r8g8b8, Shared().opaque.data(), 4), Half());
+}
+// The global opacity of a transparent picture.
+void PixmanOverA8R8G8B8SolidMask(benchmark::State& state) {
+  PixmanOver(state, Image(PIXMAN_a8r8g8b8, Shared().premultiplied.data(), 4), Half());
+}
+// The mask fill: a solid colour through an a8 mask.
+void PixmanSolidOverA8(benchmark::State& state) {
+  const pixman_color_t colour{0xC8C8, 0x6464, 0x3232, 0xFFFF};
+  PixmanOver(state, pixman_image_create_solid_fill(&colour),
+             Image(PIXMAN_a8, Shared().coverage.data(), 1));
+}
+#endif
+
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)
+      ->Repetitions(9)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      });
+}
+
+void Levels(benchmark::internal::Benchmark* b) {
+  b->Arg(static_cast<int>(SimdLevel::Scalar));
+  if (zar::render::SupportedSimdLevel() != SimdLevel::Scalar)
+    b->Arg(static_cast<int>(zar::render::SupportedSimdLevel()));
+}
+
+BENCHMARK(TransparentCopy)->Apply(Levels)->Apply(Repeated);
+BENCHMARK(TransparentCopyHighlighted)->Apply(Levels)->Apply(Repeated);
+BENCHMARK(AlphaCopy)->Apply(Levels)->Apply(Repeated);
+BENCHMARK(AlphaCopyTransparent)->Apply(Levels)->Apply(Repeated);
+BENCHMARK(MaskFill)->Apply(Levels)->Apply(Repeated);
+#if defined(ZAR_HAVE_PIXMAN)
+BENCHMARK(PixmanOverA8R8G8B8)->Apply(Repeated);
+BENCHMARK(PixmanOverSolidMask)->Apply(Repeated);
+BENCHMARK(PixmanOverA8R8G8B8SolidMask)->Apply(Repeated);
+BENCHMARK(PixmanSolidOverA8)->Apply(Repeated);
+#endif
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        times[run.run_name.function_name +
+              (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+            run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+std::string Best() { return std::to_string(static_cast<int>(zar::render::SupportedSimdLevel())); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  struct Row {
+    const char* what;
+    std::string ours, theirs;
+  } rows[] = {
+      {"transparency copy vs pixman OVER", "TransparentCopy/" + Best(), "PixmanOverA8R8G8B8"},
+      {"transparency copy vs its reference", "TransparentCopy/" + Best(), "TransparentCopy/0"},
+      {"highlighted transparency copy vs OVER", "TransparentCopyHighlighted/" + Best(),
+       "PixmanOverA8R8G8B8"},
+      {"alpha copy vs pixman OVER", "AlphaCopy/" + Best(), "PixmanOverA8R8G8B8"},
+      {"alpha copy vs OVER, solid mask", "AlphaCopy/" + Best(), "PixmanOverSolidMask"},
+      {"alpha copy vs its reference", "AlphaCopy/" + Best(), "AlphaCopy/0"},
+      {"alpha transparency copy vs OVER, solid mask", "AlphaCopyTransparent/" + Best(),
+       "PixmanOverA8R8G8B8SolidMask"},
+      {"mask fill vs solid OVER through a8", "MaskFill/" + Best(), "PixmanSolidOverA8"},
+      {"mask fill vs its reference", "MaskFill/" + Best(), "MaskFill/0"},
+  };
+  std::printf("\n%-46s %10s\n", "ratio (yardstick time / our time)", "ratio");
+  for (const Row& r : rows) {
+    const auto ours = reporter.times.find(r.ours), theirs = reporter.times.find(r.theirs);
+    if (ours == reporter.times.end() || theirs == reporter.times.end() || ours->second <= 0)
+      continue;
+    std::printf("%-46s %10.2f\n", r.what, theirs->second / ours->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

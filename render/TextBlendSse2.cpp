@@ -1,0 +1,121 @@
+// The SSE2 version of the text blend (the x86-64 baseline), four pixels at a time in 16-bit
+// lanes. Every case is one formula: with ink = t and keep = 255 - t, except ink = 256 for
+// t = 255 and keep = 256 for t = 0,
+//   plain:       (s keep + c ink) >> 8
+//   modulating:  ((s (c ink)) >> 16) + ((s keep) >> 8)
+// give exactly the reference's values, t = 0 and t = 255 included, and no sum or product
+// leaves 16 bits (each is at most 255 x 256, and (s (c ink)) >> 16 is the high half of one).
+#include "render/TextBlend.h"
+
+#if defined(__x86_64__)
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace zar::render {
+namespace {
+
+// Four pixels with the weights in the low four 16-bit lanes of t.
+inline __m128i Blend4(__m128i s, __m128i t, __m128i colour, bool modulate) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i eq0 = _mm_cmpeq_epi16(t, zero);
+  const __m128i eq255 = _mm_cmpeq_epi16(t, _mm_set1_epi16(255));
+  const __m128i ink = _mm_sub_epi16(t, eq255);
+  const __m128i keep = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(255), t), eq0);
+  // Each pixel's weight in its four channel lanes: pixels 0 and 1, then 2 and 3.
+  const __m128i ink2 = _mm_unpacklo_epi16(ink, ink), keep2 = _mm_unpacklo_epi16(keep, keep);
+  const __m128i ink01 = _mm_unpacklo_epi32(ink2, ink2), ink23 = _mm_unpackhi_epi32(ink2, ink2);
+  const __m128i keep01 = _mm_unpacklo_epi32(keep2, keep2);
+  const __m128i keep23 = _mm_unpackhi_epi32(keep2, keep2);
+  const __m128i s01 = _mm_unpacklo_epi8(s, zero), s23 = _mm_unpackhi_epi8(s, zero);
+  __m128i r01, r23;
+  if (modulate) {
+    r01 = _mm_add_epi16(_mm_mulhi_epu16(s01, _mm_mullo_epi16(colour, ink01)),
+                        _mm_srli_epi16(_mm_mullo_epi16(s01, keep01), 8));
+    r23 = _mm_add_epi16(_mm_mulhi_epu16(s23, _mm_mullo_epi16(colour, ink23)),
+                        _mm_srli_epi16(_mm_mullo_epi16(s23, keep23), 8));
+  } else {
+    r01 = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s01, keep01), _mm_mullo_epi16(colour, ink01)), 8);
+    r23 = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s23, keep23), _mm_mullo_epi16(colour, ink23)), 8);
+  }
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_or_si128(_mm_andnot_si128(fourth, _mm_packus_epi16(r01, r23)),
+                      _mm_and_si128(s, fourth));
+}
+
+inline __m128i Weights4(const uint8_t* coverage, const TextBlend& blend) {
+  if (blend.identity) {
+    uint32_t four;
+    std::memcpy(&four, coverage, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+  }
+  const uint8_t* w = blend.weight;
+  return _mm_setr_epi16(w[coverage[0]], w[coverage[1]], w[coverage[2]], w[coverage[3]], 0, 0, 0, 0);
+}
+
+template <bool kModulate>
+void BlendRow(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBlend& blend) {
+  const __m128i colour =
+      _mm_setr_epi16(blend.blue, blend.green, blend.red, 0, blend.blue, blend.green, blend.red, 0);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = Weights4(coverage + i, blend);
+    auto* p = reinterpret_cast<__m128i*>(pixels + i);
+    _mm_storeu_si128(p, Blend4(_mm_loadu_si128(p), t, colour, kModulate));
+  }
+  // The last one to three pixels, loaded and stored one or two at a time so that nothing past
+  // the row is touched; the weights past it are 0.
+  const uint8_t* w = blend.weight;
+  uint32_t* p = pixels + i;
+  switch (n - i) {
+    case 1: {
+      const __m128i t = _mm_cvtsi32_si128(w[coverage[i]]);
+      const __m128i r = Blend4(_mm_cvtsi32_si128(static_cast<int>(p[0])), t, colour, kModulate);
+      p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(r));
+      break;
+    }
+    case 2: {
+      const __m128i t = _mm_setr_epi16(w[coverage[i]], w[coverage[i + 1]], 0, 0, 0, 0, 0, 0);
+      const __m128i r =
+          Blend4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), t, colour, kModulate);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
+      break;
+    }
+    case 3: {
+      const __m128i t =
+          _mm_setr_epi16(w[coverage[i]], w[coverage[i + 1]], w[coverage[i + 2]], 0, 0, 0, 0, 0);
+      const __m128i s = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                           _mm_cvtsi32_si128(static_cast<int>(p[2])));
+      const __m128i r = Blend4(s, t, colour, kModulate);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
+      p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 8)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void BlendTextRowSse2(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBlend& blend) {
+  if (blend.modulate)
+    BlendRow<true>(pixels, coverage, n, blend);
+  else
+    BlendRow<false>(pixels, coverage, n, blend);
+}
+
+}  // namespace
+
+TextBlendRow Sse2TextBlendRow() { return &BlendTextRowSse2; }
+
+}  // namespace zar::render
+
+#else
+
+namespace zar::render {
+TextBlendRow Sse2TextBlendRow() { return nullptr; }
+}  // namespace zar::render
+
+#endif

@@ -1,0 +1,16 @@
+// File names in scripts are UTF-16 literals; the file system takes UTF-8 bytes.
+#pragma once
+
+#include <string>
+
+namespace zar::rc {
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf8FromUtf16(const std::u16string& text);
+// UTF-8 to UTF-16; a byte that does not start a valid sequence becomes U+FFFD.
+std::u16string Utf16FromUtf8(const std::string& text);
+
+// `path` taken from the folder of the script `scriptFile` unless it is absolute.
+std::string ResolveScriptPath(const std::string& scriptFile, const std::u16string& path);
+
+}  // namespace zar::rc

@@ -1,0 +1,38 @@
+// The answers of window/TWndLinks.h while the dialog, the frame window, the status bar, the menu
+// and the drag loop do not exist: no window can be one of them, so every question has its
+// "none" answer. Each function moves to its class's unit when the class comes.
+#include "menu/ZARCmdUI.h"
+#include "platform/win/ole.h"
+#include "window/TWndLinks.h"
+
+namespace zar::links {
+
+ZARDialog* AsDialog(ZARWnd*) { return nullptr; }
+ZARWnd* DialogWindow(ZARDialog*) { return nullptr; }
+bool HasFocusControl(ZARDialog*) { return false; }
+void RemoveFocusControl(ZARDialog*) {}
+bool GetFocusControlTopLeft(ZARDialog*, ZARPoint*) { return false; }
+
+ZARFrameWnd* AsFrame(CWnd*) { return nullptr; }
+ZARWnd* FrameWindow(ZARFrameWnd*) { return nullptr; }
+bool CreateFrame(ZARFrameWnd*) { return false; }
+void UpdateControlBars(ZARFrameWnd*) {}
+ZARStatusBar* GetStatusBar(ZARFrameWnd*) { return nullptr; }
+void ClearHint(ZARStatusBar*) {}
+
+ZARMenu* LoadMenu(int) { return nullptr; }
+void DeleteMenu(ZARMenu*) {}
+void InstallMenu(ZARMenu*, ZARWnd*) {}
+void TrackPopupMenu(ZARMenu*, ZARWnd*, ZARPoint) {}
+void MeasureMenuItem(MEASUREITEMSTRUCT*) {}
+void DrawMenuItem(const DRAWITEMSTRUCT*) {}
+LRESULT MenuChar(HMENU, unsigned) { return 0; }
+std::unique_ptr<ZARCmdUI> NewMenuCmdUI(ZARMenu*, int, ZARWnd*) { return nullptr; }
+void GetMenuCmdUIState(const ZARCmdUI*, bool* enabled, int* checked) {
+  if (enabled) *enabled = true;
+  if (checked) *checked = 0;
+}
+
+DWORD RunDragLoop(ZARWnd*, void*, unsigned short) { return DROPEFFECT_NONE; }
+
+}  // namespace zar::links
