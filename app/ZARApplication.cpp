@@ -10,6 +10,7 @@
 #include "platform/win/ole.h"
 #include "platform/win/window.h"
 #include "render/ZARFont.h"
+#include "render/ZARTrueColorDC.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ ZARApplication::ZARApplication(const ZARString& appName, const char* resourceNam
   // message loop before the first window.
   if (!SetResource(haveBase ? base : nullptr)) PostQuitMessage(0);
   m_bActive = true;
-  // The drawing surface's highlight and disable tables are filled by the rendering layer.
+  // The drawing surface's highlight and disable tables, filled once for every surface.
+  ZARTrueColorDC::InitColorTables();
   ZARSetStringLookup(&LookupApplicationString);
+  ZARSetThreadList(&m_threads);
 }
 
 bool ZARApplication::BuildResourceBasePath(const char* executablePath, const char* resourceName,
@@ -58,6 +61,7 @@ bool ZARApplication::BuildResourceBasePath(const char* executablePath, const cha
 }
 
 ZARApplication::~ZARApplication() {
+  ZARSetThreadList(nullptr);
   ZARSetStringLookup(nullptr);
   // Fonts point into the mapping, so they go before it, from the front of the cache.
   while (m_fonts.GetSize() > 0) {
@@ -115,13 +119,27 @@ bool ZARApplication::GetAcceleratorFromCommandID(int command, int* key, int* fla
 // keep their slots and do nothing.
 void ZARApplication::UpdateMRUMenu() {}
 
-void ZARApplication::AddToMRUFiles(const unsigned short* fileName) { (void)fileName; }
+void ZARApplication::AddToMRUFiles(const unsigned short* fileName) {
+  m_mruFiles.AddToMRUFiles(fileName);
+  UpdateMRUMenu();
+}
 
-void ZARApplication::RemoveFromMRUFiles(int index) { (void)index; }
+void ZARApplication::RemoveFromMRUFiles(int index) {
+  m_mruFiles.RemoveFromMRUFiles(index);
+  UpdateMRUMenu();
+}
 
-void ZARApplication::SetMaxMRUFileNumber(int count) { (void)count; }
+void ZARApplication::SetMaxMRUFileNumber(int count) {
+  m_mruFiles.SetMaxMRUFileNumber(count);
+  UpdateMRUMenu();
+}
 
-void ZARApplication::LoadMRUFile(int command) { (void)command; }
+void ZARApplication::LoadMRUFile(int command) {
+  if (!ZARMRUFiles::IsMRUCommand(command)) return;
+  ZARString name = m_mruFiles.GetMRUItemFilename(ZARMRUFiles::GetMRUCommandEntry(command));
+  if (name.IsEmpty()) return;  // an empty entry names no file
+  LoadFile(name);
+}
 
 void ZARApplication::SetTitle(const ZARString& title) const {
   const HWND frame = GetOwnerWindow();

@@ -17,6 +17,8 @@
 #include <deque>
 
 #include "app/TFontMapping.h"
+#include "app/ZARMRUFiles.h"
+#include "app/ZARThread.h"
 #include "foundation/TArray.h"
 #include "foundation/ZARString.h"
 #include "menu/ZARMessageMapHelper.h"
@@ -142,6 +144,10 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
 
   // The one tooltip that all windows of the application share.
   ZARTooltip* GetTooltip() { return &m_tooltip; }
+  // The recent-file list, and the worker threads the application tracks.
+  ZARMRUFiles* GetMRUFiles() { return &m_mruFiles; }
+  bool HasThreads() const { return m_threads.HasThreads(); }
+  TArray<ZARThread*> GetThreads() const { return m_threads.GetThreads(); }
 
   // Overridable operations, in slot order.
   virtual bool InitZARApplication();  // true
@@ -200,6 +206,8 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   // whose destruction flushes it.
   std::deque<SDelayedNotification> m_notifications;  // guarded by m_lock
   CCriticalSection m_lock;  // the application lock: notification queue and thread list
+  ZARThreadList m_threads{&m_lock};
+  ZARMRUFiles m_mruFiles;
   ZARTooltip m_tooltip;
   TArray<ZARFont*> m_fonts;
   ZARString m_strAppName;

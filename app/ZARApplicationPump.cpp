@@ -204,7 +204,7 @@ bool ZARApplication::OnZARCommand(int code, int id, void* data) {
     }
     if (code == kUpdateCommand) {
       if (ZARCmdUI* ui = static_cast<ZARCmdUI*>(data))
-        ui->Enable(ZARMRUFiles().IsMRUCommandEnabled(id));
+        ui->Enable(m_mruFiles.IsMRUCommandEnabled(id));
       return true;
     }
   }
