@@ -183,7 +183,7 @@ inline void RegisterTestClasses() {
   }
 }
 
-struct TopSpec {
+struct TopOptions {
   DWORD style = WS_POPUP | WS_VISIBLE;
   DWORD exStyle = 0;
   HWND owner = nullptr;
@@ -191,27 +191,27 @@ struct TopSpec {
 };
 
 // A top-level window at screen rectangle `r`, named for traces.
-inline HWND MakeTop(const std::string& name, RECT r, TopSpec spec = {}) {
+inline HWND MakeTop(const std::string& name, RECT r, TopOptions opts = {}) {
   RegisterTestClasses();
-  HWND hwnd = CreateWindowExA(spec.exStyle, spec.cls, name.c_str(), spec.style, r.left, r.top,
-                              r.right - r.left, r.bottom - r.top, spec.owner, nullptr, nullptr,
+  HWND hwnd = CreateWindowExA(opts.exStyle, opts.cls, name.c_str(), opts.style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, opts.owner, nullptr, nullptr,
                               nullptr);
   if (hwnd) Journal::Get().names[hwnd] = name;
   return hwnd;
 }
 
-struct ChildSpec {
+struct ChildOptions {
   DWORD style = WS_CHILD | WS_VISIBLE;
   int id = 0;
   const char* cls = kPlainClass;
 };
 
 // A child window at rectangle `r` of its parent's client area.
-inline HWND MakeChild(const std::string& name, HWND parent, RECT r, ChildSpec spec = {}) {
+inline HWND MakeChild(const std::string& name, HWND parent, RECT r, ChildOptions opts = {}) {
   RegisterTestClasses();
-  HWND hwnd = CreateWindowExA(0, spec.cls, name.c_str(), spec.style, r.left, r.top,
+  HWND hwnd = CreateWindowExA(0, opts.cls, name.c_str(), opts.style, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, parent,
-                              reinterpret_cast<HMENU>(static_cast<intptr_t>(spec.id)), nullptr,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(opts.id)), nullptr,
                               nullptr);
   if (hwnd) Journal::Get().names[hwnd] = name;
   return hwnd;

@@ -472,20 +472,20 @@ class ZOrder : public CoreTableTest<ZOrderRow> {};
 TEST_P(ZOrder, InsertionMarkersAndWindowsAsSeenByEnumerationHitTestingAndTheScreen) {
   const ZOrderRow& row = GetParam();
   // Windows overlap diagonally so that each probe point below is covered by a known set.
-  struct Spec {
+  struct Layout {
     const char* name;
     int at;
     uint32_t colour;
     DWORD exStyle;
   };
-  const Spec specs[] = {{"A", 100, 0x00C02020, 0},
+  const Layout layouts[] = {{"A", 100, 0x00C02020, 0},
                         {"B", 120, 0x0020C020, 0},
                         {"C", 140, 0x002020C0, 0},
                         {"T", 160, 0x00C0C020, WS_EX_TOPMOST},
                         {"U", 180, 0x0020C0C0, WS_EX_TOPMOST}};
   std::map<std::string, HWND> w;
   std::map<std::string, uint32_t> colour;
-  for (const Spec& s : specs) {
+  for (const Layout& s : layouts) {
     HWND h = MakeTop(s.name, {s.at, s.at, s.at + 200, s.at + 200},
                      {WS_POPUP | WS_VISIBLE, s.exStyle});
     w[s.name] = h;

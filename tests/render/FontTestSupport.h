@@ -42,7 +42,7 @@ struct Glyph {
 };
 
 // A font to be written as a record.
-struct FontSpec {
+struct FontLayout {
   int32_t height = 0;
   std::vector<Glyph> basic = std::vector<Glyph>(256);
   bool extended = false;
@@ -73,16 +73,16 @@ inline void AppendTable(const std::vector<Glyph>& glyphs, bool withSize,
   out->insert(out->end(), block.begin(), block.end());
 }
 
-inline std::vector<uint8_t> MakeRecord(const FontSpec& spec) {
+inline std::vector<uint8_t> MakeRecord(const FontLayout& opts) {
   std::vector<uint8_t> r;
-  PutU32(&r, static_cast<uint32_t>(spec.height));
-  AppendTable(spec.basic, true, &r);
-  r.push_back(spec.extended ? 1 : 0);
-  if (spec.extended) {
+  PutU32(&r, static_cast<uint32_t>(opts.height));
+  AppendTable(opts.basic, true, &r);
+  r.push_back(opts.extended ? 1 : 0);
+  if (opts.extended) {
     r.insert(r.end(), 8, 0xEE);  // unread bytes
-    AppendTable(spec.extended1, true, &r);
+    AppendTable(opts.extended1, true, &r);
     r.insert(r.end(), 8, 0xEE);
-    AppendTable(spec.extended2, false, &r);
+    AppendTable(opts.extended2, false, &r);
   }
   return r;
 }
@@ -119,25 +119,25 @@ inline Glyph Block(int width, int height, int ink, uint8_t value = 255) {
 // The layout font: 3 rows; letters and digits 3 wide with two inked columns; space 2 wide and
 // blank; '?' 4 wide with ink on its middle row only, so that a fallback shows.
 constexpr int kLayoutHeight = 3;
-inline FontSpec LayoutFont() {
-  FontSpec spec;
-  spec.height = kLayoutHeight;
-  for (int c = 33; c < 256; ++c) spec.basic[c] = Block(3, kLayoutHeight, 2);
-  spec.basic[' '] = Block(2, kLayoutHeight, 0);
+inline FontLayout LayoutFont() {
+  FontLayout opts;
+  opts.height = kLayoutHeight;
+  for (int c = 33; c < 256; ++c) opts.basic[c] = Block(3, kLayoutHeight, 2);
+  opts.basic[' '] = Block(2, kLayoutHeight, 0);
   Glyph question = Block(4, kLayoutHeight, 0);
   for (int x = 0; x < 4; ++x) question.bits[1 * 4 + x] = 255;
-  spec.basic['?'] = question;
-  return spec;
+  opts.basic['?'] = question;
+  return opts;
 }
 
 // The layout font with extended tables whose widths tell the characters apart:
 // width = 1 + index % 7, with one inked column.
-inline FontSpec ExtendedFont() {
-  FontSpec spec = LayoutFont();
-  spec.extended = true;
-  for (int i = 0; i < 28672; ++i) spec.extended1.push_back(Block(1 + i % 7, kLayoutHeight, 1));
-  for (int i = 0; i < 1776; ++i) spec.extended2.push_back(Block(1 + i % 7, kLayoutHeight, 1));
-  return spec;
+inline FontLayout ExtendedFont() {
+  FontLayout opts = LayoutFont();
+  opts.extended = true;
+  for (int i = 0; i < 28672; ++i) opts.extended1.push_back(Block(1 + i % 7, kLayoutHeight, 1));
+  for (int i = 0; i < 1776; ++i) opts.extended2.push_back(Block(1 + i % 7, kLayoutHeight, 1));
+  return opts;
 }
 
 inline std::vector<uint8_t> ReadFile(const std::string& path) {

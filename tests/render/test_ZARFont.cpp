@@ -8,11 +8,11 @@ namespace zar::fonttest {
 namespace {
 
 TEST(ZARFontLookup, CharactersOfTheFirst256AndTheFallbackToQuestionMark) {
-  FontSpec spec = LayoutFont();
-  spec.basic[5] = Block(7, kLayoutHeight, 0);
-  spec.basic[32] = Block(2, kLayoutHeight, 1, 40);
-  spec.basic['W'] = Block(5, kLayoutHeight, 4);
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  FontLayout opts = LayoutFont();
+  opts.basic[5] = Block(7, kLayoutHeight, 0);
+  opts.basic[32] = Block(2, kLayoutHeight, 1, 40);
+  opts.basic['W'] = Block(5, kLayoutHeight, 4);
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, true);
   EXPECT_EQ(font.GetFontID(), 0u);
   EXPECT_EQ(font.GetFontHeight(), kLayoutHeight);
@@ -244,14 +244,14 @@ TEST(ZARFontDamage, DamagedFilesGiveEmptyFontsBlankGlyphsOrTheFallback) {
 }
 
 TEST(ZARFontDamage, ControlCharacterWiderThanTheSpaceReadsOnlyTheSpaceGlyph) {
-  FontSpec spec = LayoutFont();
-  spec.basic[7] = Block(9, kLayoutHeight, 0);
+  FontLayout opts = LayoutFont();
+  opts.basic[7] = Block(9, kLayoutHeight, 0);
   // The space glyph, inked, is the last glyph of the block: reading past it leaves the copy.
-  spec.basic[32] = Block(2, kLayoutHeight, 2);
-  std::vector<uint8_t> record = MakeRecord(spec);
+  opts.basic[32] = Block(2, kLayoutHeight, 2);
+  std::vector<uint8_t> record = MakeRecord(opts);
   const uint32_t block = record[kRecordBlockSize] | record[kRecordBlockSize + 1] << 8 |
                          record[kRecordBlockSize + 2] << 16;
-  std::vector<uint8_t> space(spec.basic[32].bits);
+  std::vector<uint8_t> space(opts.basic[32].bits);
   record.insert(record.begin() + kRecordBlock + block, space.begin(), space.end());
   SetU32(&record, kRecordOffsets + 4 * 32, block);
   SetU32(&record, kRecordBlockSize, block + static_cast<uint32_t>(space.size()));

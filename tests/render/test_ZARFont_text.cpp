@@ -66,9 +66,9 @@ TEST_F(TextOutTest, AlignmentPlacesTheLine) {
 }
 
 TEST_F(TextOutTest, TabsMoveThePenToTheNextMultipleOfFiftyFromTheLineStart) {
-  FontSpec spec = LayoutFont();
-  spec.basic['w'] = Block(73, kLayoutHeight, 0);
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  FontLayout opts = LayoutFont();
+  opts.basic['w'] = Block(73, kLayoutHeight, 0);
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, false);
   Surface s(200, 3);
   EXPECT_EQ(Text(s.dc(), font, ZARRect(0, 0, 200, 3), u"\t"), 50);
@@ -85,13 +85,13 @@ TEST_F(TextOutTest, TabsMoveThePenToTheNextMultipleOfFiftyFromTheLineStart) {
 TEST_F(TextOutTest, TheTextStandsOnTheRectanglesBottomRow) {
   // A 12-row glyph whose row j (from the bottom) has coverage 10 (j + 1); white on black
   // gives (255 t) >> 8 on each channel.
-  FontSpec spec;
-  spec.height = 12;
+  FontLayout opts;
+  opts.height = 12;
   Glyph g;
   g.width = 1;
   for (int j = 0; j < 12; ++j) g.bits.push_back(static_cast<uint8_t>(10 * (j + 1)));
-  spec.basic['g'] = g;
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  opts.basic['g'] = g;
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, false);
   auto channel = [](int t) { return static_cast<uint32_t>((255 * t) >> 8) * 0x010101u; };
 
@@ -111,10 +111,10 @@ TEST_F(TextOutTest, TheTextStandsOnTheRectanglesBottomRow) {
 }
 
 TEST_F(TextOutTest, ControlCharactersShowTheSpaceGlyphWithTheirOwnWidth) {
-  FontSpec spec = LayoutFont();
-  spec.basic[' '] = Block(4, kLayoutHeight, 4);
-  spec.basic[5] = Block(2, kLayoutHeight, 0);
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  FontLayout opts = LayoutFont();
+  opts.basic[' '] = Block(4, kLayoutHeight, 4);
+  opts.basic[5] = Block(2, kLayoutHeight, 0);
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, false);
   Surface s(8, 3);
   EXPECT_EQ(Text(s.dc(), font, ZARRect(0, 0, 8, 3),
@@ -138,10 +138,10 @@ TEST_F(TextOutTest, CharactersOfTheExtendedRangesNeedTheirTables) {
 }
 
 TEST_F(TextOutTest, ItalicSlantsEveryFourRowsAndLeavesRoomOnTheRight) {
-  FontSpec spec;
-  spec.height = 8;
-  spec.basic['i'] = Block(2, 8, 1);
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  FontLayout opts;
+  opts.height = 8;
+  opts.basic['i'] = Block(2, 8, 1);
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, false);
   Surface s(6, 8);
   EXPECT_EQ(Text(s.dc(), font, ZARRect(0, 0, 6, 8), u"i", render::kTextItalic), 2);
@@ -155,16 +155,16 @@ TEST_F(TextOutTest, ItalicSlantsEveryFourRowsAndLeavesRoomOnTheRight) {
 
 // The blend of one pixel: a 1 x 1 glyph per coverage value over a 1 x 1 surface.
 TEST(TextOutBlend, EightBitWeightsInEachMode) {
-  FontSpec spec;
-  spec.height = 1;
+  FontLayout opts;
+  opts.height = 1;
   const uint8_t coverages[] = {255, 0, 100, 55, 254};
   for (int i = 0; i < 5; ++i) {
     Glyph g;
     g.width = 1;
     g.bits = {coverages[i]};
-    spec.basic['A' + i] = g;
+    opts.basic['A' + i] = g;
   }
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, false);
   // Pixels as 0xXXRRGGBB, colours as CLR(red, green, blue).
   struct Case {
@@ -214,13 +214,13 @@ TEST(TextOutBlend, EightBitWeightsInEachMode) {
 // 0-255, and each pixel is compared with the formulas as they are written, the cases t = 0
 // and t = 255 included.
 TEST(TextOutBlend, EveryWeightOverEveryChannelValue) {
-  FontSpec spec;
-  spec.height = 1;
+  FontLayout opts;
+  opts.height = 1;
   Glyph ramp;
   ramp.width = 256;
   for (int x = 0; x < 256; ++x) ramp.bits.push_back(static_cast<uint8_t>(x));
-  spec.basic['r'] = ramp;
-  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(spec)}});
+  opts.basic['r'] = ramp;
+  const std::vector<uint8_t> file = MakeFontFile({{0, MakeRecord(opts)}});
   TestFont font(0, file, false);
   using Formula = unsigned (*)(unsigned s, unsigned c, unsigned t);
   const Formula plain = [](unsigned s, unsigned c, unsigned t) {
