@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "render/PictureDraw.h"
+#include "bench/BenchRatios.h"
 #include "render/TrueColorKernels.h"
 #include "render/ZARPicture.h"
 #include "render/ZARTrueColorDC.h"
@@ -33,6 +34,7 @@ constexpr size_t kPixels = size_t{kWidth} * kHeight;
 const ZARRect kAll(0, 0, kWidth, kHeight);
 
 using zar::render::SimdLevel;
+using zar::bench::Levels;
 
 uint32_t Noise(uint32_t i) {
   uint32_t v = i * 2654435761u + 0x9E3779B9u;
@@ -207,12 +209,6 @@ void Repeated(benchmark::internal::Benchmark* b) {
       });
 }
 
-void Levels(benchmark::internal::Benchmark* b) {
-  b->Arg(static_cast<int>(SimdLevel::Scalar));
-  if (zar::render::SupportedSimdLevel() != SimdLevel::Scalar)
-    b->Arg(static_cast<int>(zar::render::SupportedSimdLevel()));
-}
-
 BENCHMARK(TransparentCopy)->Apply(Levels)->Apply(Repeated);
 BENCHMARK(TransparentCopyHighlighted)->Apply(Levels)->Apply(Repeated);
 BENCHMARK(AlphaCopy)->Apply(Levels)->Apply(Repeated);
@@ -225,31 +221,12 @@ BENCHMARK(PixmanOverA8R8G8B8SolidMask)->Apply(Repeated);
 BENCHMARK(PixmanSolidOverA8)->Apply(Repeated);
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-        times[run.run_name.function_name +
-              (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-std::string Best() { return std::to_string(static_cast<int>(zar::render::SupportedSimdLevel())); }
-
 }  // namespace
 
+using zar::bench::Best;
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  struct Row {
-    const char* what;
-    std::string ours, theirs;
-  } rows[] = {
+  return zar::bench::RunAndPrintRatios(argc, argv, {
       {"transparency copy vs pixman OVER", "TransparentCopy/" + Best(), "PixmanOverA8R8G8B8"},
       {"transparency copy vs its reference", "TransparentCopy/" + Best(), "TransparentCopy/0"},
       {"highlighted transparency copy vs OVER", "TransparentCopyHighlighted/" + Best(),
@@ -261,14 +238,5 @@ int main(int argc, char** argv) {
        "PixmanOverA8R8G8B8SolidMask"},
       {"mask fill vs solid OVER through a8", "MaskFill/" + Best(), "PixmanSolidOverA8"},
       {"mask fill vs its reference", "MaskFill/" + Best(), "MaskFill/0"},
-  };
-  std::printf("\n%-46s %10s\n", "ratio (yardstick time / our time)", "ratio");
-  for (const Row& r : rows) {
-    const auto ours = reporter.times.find(r.ours), theirs = reporter.times.find(r.theirs);
-    if (ours == reporter.times.end() || theirs == reporter.times.end() || ours->second <= 0)
-      continue;
-    std::printf("%-46s %10.2f\n", r.what, theirs->second / ours->second);
-  }
-  benchmark::Shutdown();
-  return 0;
+  }, 46);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "render/TrueColorKernels.h"
 #include "render/ZARTrueColorDC.h"
 
@@ -28,6 +29,7 @@ const CLR kColour(0x12, 0x34, 0x56);
 constexpr uint32_t kWord = 0x00123456u;
 
 using zar::render::SimdLevel;
+using zar::bench::Levels;
 
 // Runs the body at the level of the benchmark's argument and says which it was.
 class Level {
@@ -222,13 +224,6 @@ void Repeated(benchmark::internal::Benchmark* b) {
       });
 }
 
-// The levels to compare: the reference and the best this processor has.
-void Levels(benchmark::internal::Benchmark* b) {
-  b->Arg(static_cast<int>(SimdLevel::Scalar));
-  if (zar::render::SupportedSimdLevel() != SimdLevel::Scalar)
-    b->Arg(static_cast<int>(zar::render::SupportedSimdLevel()));
-}
-
 BENCHMARK(Memset)->Apply(Repeated);
 BENCHMARK(FillRect)->Apply(Levels)->Apply(Repeated);
 BENCHMARK(FillRect8x8)->Apply(Levels)->Apply(Repeated);
@@ -245,32 +240,12 @@ BENCHMARK(PixmanFill8x8)->Apply(Repeated);
 BENCHMARK(PixmanSrcCopy)->Apply(Repeated);
 #endif
 
-// Keeps the fastest time per iteration of every benchmark, by name, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-        times[run.run_name.function_name +
-              (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-std::string Best() { return std::to_string(static_cast<int>(zar::render::SupportedSimdLevel())); }
-
 }  // namespace
 
+using zar::bench::Best;
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  struct Row {
-    const char* what;
-    std::string ours, theirs;
-  } rows[] = {
+  return zar::bench::RunAndPrintRatios(argc, argv, {
       {"FillRect vs memset", "FillRect/" + Best(), "Memset"},
       {"FillRect (reference) vs memset", "FillRect/0", "Memset"},
       {"FillRect vs pixman_fill", "FillRect/" + Best(), "PixmanFill"},
@@ -284,14 +259,5 @@ int main(int argc, char** argv) {
       {"disabled copy vs its reference", "BlitDisabled/" + Best(), "BlitDisabled/0"},
       {"horizontal gradation vs memset", "HorizontalGradation/" + Best(), "Memset"},
       {"diagonal gradation vs memset", "DiagonalGradation/" + Best(), "Memset"},
-  };
-  std::printf("\n%-40s %10s\n", "ratio (yardstick time / our time)", "ratio");
-  for (const Row& r : rows) {
-    const auto ours = reporter.times.find(r.ours), theirs = reporter.times.find(r.theirs);
-    if (ours == reporter.times.end() || theirs == reporter.times.end() || ours->second <= 0)
-      continue;
-    std::printf("%-40s %10.2f\n", r.what, theirs->second / ours->second);
-  }
-  benchmark::Shutdown();
-  return 0;
+  }, 40);
 }

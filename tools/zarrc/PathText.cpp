@@ -4,8 +4,6 @@
 
 namespace zar::rc {
 
-namespace {
-
 void AppendUtf8(std::string* out, char32_t cp) {
   if (cp < 0x80) {
     out->push_back(static_cast<char>(cp));
@@ -23,8 +21,6 @@ void AppendUtf8(std::string* out, char32_t cp) {
     out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-}  // namespace
 
 std::string Utf8FromUtf16(const std::u16string& text) {
   std::string out;

@@ -5,6 +5,8 @@
 
 namespace zar::rc {
 
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string* out, char32_t cp);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(const std::u16string& text);
 // UTF-8 to UTF-16; a byte that does not start a valid sequence becomes U+FFFD.
