@@ -2,6 +2,7 @@
 
 #include "platform/win/commdlg.h"
 #include "platform/win/messages.h"
+#include "platform/win/shellapi.h"
 #include "platform/win/window.h"
 
 bool IsNT() {
@@ -55,6 +56,10 @@ HINSTANCE__* ZARLoadLibraryEx(const unsigned short* name, HANDLE reserved, DWORD
 DWORD ZARGetShortPathName(const unsigned short* longPath, unsigned short* shortPath,
                           DWORD bufferLength) {
   return GetShortPathNameW(longPath, shortPath, bufferLength);
+}
+
+UINT ZARDragQueryFile(HDROP__* drop, UINT index, unsigned short* buffer, UINT size) {
+  return DragQueryFileW(drop, index, buffer, size);
 }
 
 BOOL ZARWinHelp(HWND__* owner, const unsigned short* helpFile, UINT command, ULONG_PTR data) {

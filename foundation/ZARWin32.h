@@ -27,6 +27,8 @@ BOOL ZARMoveFile(const unsigned short* existing, const unsigned short* newName);
 BOOL ZARCopyFile(const unsigned short* existing, const unsigned short* newName, BOOL failIfExists);
 BOOL ZARGetDiskFreeSpace(const unsigned short* rootPath, DWORD* sectorsPerCluster,
                          DWORD* bytesPerSector, DWORD* freeClusters, DWORD* totalClusters);
+// The name of dropped file `index` (0xFFFFFFFF: the count) into the caller's buffer of `size`.
+UINT ZARDragQueryFile(HDROP__* drop, UINT index, unsigned short* buffer, UINT size);
 DWORD ZARGetModuleFileName(HINSTANCE__* module, unsigned short* buffer, DWORD size);
 HINSTANCE__* ZARGetModuleHandle(const unsigned short* name);
 HINSTANCE__* ZARLoadLibrary(const unsigned short* name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/driver.h"
 
@@ -27,6 +28,11 @@ void InputExpose(platform::NativeWindowId id, int left, int top, int right, int 
 void InputCloseRequest(platform::NativeWindowId id);
 // The window system moved the keyboard focus to or away from one of our windows.
 void InputFocus(platform::NativeWindowId id, bool gained);
+// Files were dropped at a screen point on one of our windows: WM_DROPFILES with a drop handle is
+// posted to the deepest window there that accepts files (WS_EX_ACCEPTFILES), or its nearest
+// ancestor that does. False when no window takes them.
+bool InputDropFiles(platform::NativeWindowId id, int screenX, int screenY,
+                    const std::vector<std::u16string>& paths);
 // The window system moved or resized one of our top-level windows.
 void InputConfigured(platform::NativeWindowId id, int x, int y, int width, int height);
 

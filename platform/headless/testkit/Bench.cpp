@@ -109,6 +109,14 @@ void Bench::Type(const std::u16string& text) {
   Pump();
 }
 
+bool Bench::DropFiles(int x, int y, const std::vector<std::u16string>& paths) {
+  HWND top = GetAncestor(WindowFromPoint(POINT{x, y}), GA_ROOT);
+  if (!top) return false;
+  bool taken = core::InputDropFiles(reinterpret_cast<uintptr_t>(top), x, y, paths);
+  Pump();
+  return taken;
+}
+
 uint32_t Bench::ScreenPixel(int x, int y) const {
   core::Image img = Screen();
   if (x < 0 || y < 0 || x >= img.width || y >= img.height) return 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/CoreInspect.h"
 #include "platform/core/InputSink.h"
@@ -41,6 +42,8 @@ class Bench {
   void KeyUp(int vk);
   void Key(int vk, const std::u16string& text = {});  // press and release
   void Type(const std::u16string& text);              // committed text, as an input method sends it
+  // Files dropped at a screen point, as from a file manager; false when no window takes them.
+  bool DropFiles(int x, int y, const std::vector<std::u16string>& paths);
 
   core::Image Screen() const { return core::CaptureScreen(); }
   core::Image Window(HWND hwnd) const { return core::CaptureWindow(hwnd); }
