@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zar::platform {
 
@@ -32,6 +33,14 @@ struct NativeWindowDesc {
 // Stock cursor shapes the core asks a driver to show; created cursors come as planes.
 enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, Size, Icon, SizeNWSE, SizeNESW,
                          SizeWE, SizeNS, SizeAll, No, Hidden, Custom };
+
+// A cursor built from two monochrome planes, rows padded to whole 16-bit words, most significant
+// bit first, the first row at the top. Per pixel: AND 1 XOR 0 transparent, AND 0 XOR 0 black,
+// AND 0 XOR 1 white, AND 1 XOR 1 the screen inverted.
+struct CursorImage {
+  int width = 0, height = 0, hotX = 0, hotY = 0;
+  std::vector<uint8_t> andPlane, xorPlane;
+};
 
 class Driver {
  public:
@@ -66,6 +75,8 @@ class Driver {
 
   // Pointer.
   virtual void setCursor(CursorShape shape) = 0;
+  // Shows a cursor the application built from planes (CursorShape::Custom).
+  virtual void setCursorImage(const CursorImage& image) = 0;
   virtual void warpPointer(int x, int y) = 0;
   virtual void confinePointer(bool on, int left, int top, int right, int bottom) = 0;
   virtual void grabPointer(NativeWindowId id, bool on) = 0;

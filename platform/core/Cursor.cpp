@@ -50,10 +50,21 @@ bool StockShape(int id, CursorShape* shape) {
 void ShowCurrent() {
   auto& t = Table();
   auto it = t.current ? t.cursors.find(reinterpret_cast<uintptr_t>(t.current)) : t.cursors.end();
-  if (t.showCount < 0 || it == t.cursors.end())
+  if (t.showCount < 0 || it == t.cursors.end()) {
     Drv().setCursor(CursorShape::Hidden);
-  else
+  } else if (it->second.shape == CursorShape::Custom) {
+    const CursorRecord& rec = it->second;
+    zar::platform::CursorImage image;
+    image.width = rec.width;
+    image.height = rec.height;
+    image.hotX = rec.hotX;
+    image.hotY = rec.hotY;
+    image.andPlane = rec.andPlane;
+    image.xorPlane = rec.xorPlane;
+    Drv().setCursorImage(image);
+  } else {
     Drv().setCursor(it->second.shape);
+  }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ class HeadlessDriver : public platform::Driver {
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
   const std::vector<HelpRecord>& helpRequests() const { return help_; }
   platform::CursorShape cursor() const { return cursor_; }
+  // The planes of the last created cursor shown.
+  const platform::CursorImage& cursorImage() const { return cursorImage_; }
   bool pointerConfined() const { return confined_; }
   bool pointerGrabbed() const { return grabbed_ != 0; }
   int warpX() const { return warpX_; }
@@ -84,6 +86,10 @@ class HeadlessDriver : public platform::Driver {
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override { cursor_ = shape; }
+  void setCursorImage(const platform::CursorImage& image) override {
+    cursor_ = platform::CursorShape::Custom;
+    cursorImage_ = image;
+  }
   void warpPointer(int x, int y) override {
     warpX_ = x;
     warpY_ = y;
@@ -111,6 +117,7 @@ class HeadlessDriver : public platform::Driver {
   std::deque<int> answers_;
   std::vector<HelpRecord> help_;
   platform::CursorShape cursor_ = platform::CursorShape::Arrow;
+  platform::CursorImage cursorImage_;
   bool confined_ = false;
   platform::NativeWindowId grabbed_ = 0;
   int warpX_ = 0, warpY_ = 0;

@@ -1,6 +1,7 @@
 // The pointer: stock shapes as X font cursors, an invisible cursor, capture as an active pointer
 // grab, ClipCursor as a grab confined to an input-only window, and warping.
 #include <cstdio>
+#include <vector>
 
 #include "platform/x11/X11Driver.h"
 
@@ -34,8 +35,7 @@ unsigned FontGlyph(platform::CursorShape shape) {
     case CursorShape::SizeNS: return XC_sb_v_double_arrow;
     case CursorShape::SizeAll: return XC_fleur;
     case CursorShape::No: return XC_X_cursor;
-    // Cursors the library builds from planes reach the driver without their planes; they show
-    // as the arrow.
+    // Cursors built from planes come through setCursorImage.
     case CursorShape::Custom:
     case CursorShape::Arrow:
     default: return XC_left_ptr;
@@ -76,7 +76,52 @@ XId X11Driver::cursorFor(platform::CursorShape shape) {
 
 void X11Driver::setCursor(platform::CursorShape shape) {
   if (!usable()) return;
-  currentCursor_ = cursorFor(shape);
+  useCursor(cursorFor(shape));
+}
+
+void X11Driver::setCursorImage(const platform::CursorImage& image) {
+  if (!usable()) return;
+  const int w = image.width, h = image.height;
+  const size_t rowIn = static_cast<size_t>((w + 15) / 16) * 2;
+  if (w <= 0 || h <= 0 || image.andPlane.size() < rowIn * h || image.xorPlane.size() < rowIn * h)
+    return;
+  // X bitmaps are least significant bit first with rows padded to bytes: the mask shows every
+  // pixel that is not transparent, the source is white where the cursor is white (inverted
+  // pixels show as black: X cursors have no screen inversion).
+  const size_t rowOut = static_cast<size_t>((w + 7) / 8);
+  std::vector<char> source(rowOut * h, 0), mask(rowOut * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t in = y * rowIn + x / 8;
+      const int bit = 7 - x % 8;
+      const bool andBit = (image.andPlane[in] >> bit) & 1;
+      const bool xorBit = (image.xorPlane[in] >> bit) & 1;
+      const size_t out = y * rowOut + x / 8;
+      const char outBit = static_cast<char>(1 << (x % 8));
+      if (!(andBit && !xorBit)) mask[out] = static_cast<char>(mask[out] | outBit);
+      if (!andBit && xorBit) source[out] = static_cast<char>(source[out] | outBit);
+    }
+  Pixmap src = XCreateBitmapFromData(display_, root_, source.data(), static_cast<unsigned>(w),
+                                     static_cast<unsigned>(h));
+  Pixmap msk = XCreateBitmapFromData(display_, root_, mask.data(), static_cast<unsigned>(w),
+                                     static_cast<unsigned>(h));
+  XColor white{}, black{};
+  white.red = white.green = white.blue = 0xFFFF;
+  white.flags = black.flags = DoRed | DoGreen | DoBlue;
+  const int hotX = image.hotX < 0 ? 0 : image.hotX >= w ? w - 1 : image.hotX;
+  const int hotY = image.hotY < 0 ? 0 : image.hotY >= h ? h - 1 : image.hotY;
+  Cursor cursor = XCreatePixmapCursor(display_, src, msk, &white, &black,
+                                      static_cast<unsigned>(hotX), static_cast<unsigned>(hotY));
+  XFreePixmap(display_, src);
+  XFreePixmap(display_, msk);
+  XId previous = imageCursor_;
+  imageCursor_ = cursor;
+  useCursor(cursor);
+  if (previous) XFreeCursor(display_, previous);
+}
+
+void X11Driver::useCursor(XId cursor) {
+  currentCursor_ = cursor;
   // The cursor is one for the whole application, as core keeps it.
   for (auto& entry : windows_) defineCursor(entry.second.xwin);
   if (confineWindow_) defineCursor(confineWindow_);
@@ -92,6 +137,8 @@ void X11Driver::releaseCursors() {
   cursors_.clear();
   if (blankCursor_) XFreeCursor(display_, blankCursor_);
   blankCursor_ = 0;
+  if (imageCursor_) XFreeCursor(display_, imageCursor_);
+  imageCursor_ = 0;
   currentCursor_ = 0;
 }
 

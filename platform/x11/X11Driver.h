@@ -90,6 +90,7 @@ class X11Driver : public platform::Driver {
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override;
+  void setCursorImage(const platform::CursorImage& image) override;
   void warpPointer(int x, int y) override;
   void confinePointer(bool on, int left, int top, int right, int bottom) override;
   void grabPointer(platform::NativeWindowId id, bool on) override;
@@ -172,6 +173,7 @@ class X11Driver : public platform::Driver {
   void defineCursor(XId xwin);
   void updateGrab();
   void releaseCursors();
+  void useCursor(XId cursor);
 
   _XDisplay* display_ = nullptr;
   std::string displayName_;
@@ -208,6 +210,7 @@ class X11Driver : public platform::Driver {
   // Pointer.
   std::map<int, XId> cursors_;
   XId blankCursor_ = 0;
+  XId imageCursor_ = 0;  // the last cursor made from planes, freed when replaced
   XId currentCursor_ = 0;
   platform::NativeWindowId grabWindow_ = 0;  // capture
   bool grabbed_ = false;

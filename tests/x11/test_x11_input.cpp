@@ -398,3 +398,42 @@ TEST_F(InputTest, CursorShapesAreShownAndHiddenIsInvisible) {
 
 }  // namespace
 }  // namespace zar::x11test
+
+namespace zar::x11test {
+namespace {
+
+// Created cursors reach the server with their planes: an all-transparent one is invisible, a
+// solid black square with a white centre shows both colours and nothing outside them.
+TEST_F(InputTest, CreatedCursorsShowTheirPlanes) {
+  CreateTestWindow(100, 100, 200, 100, 0);
+  Settle();
+  user_->MoveTo(150, 150);
+  std::vector<BYTE> allOnes(32 * 4, 0xFF), zeros(32 * 4, 0);
+  HCURSOR blank = CreateCursor(nullptr, 0, 0, 32, 32, allOnes.data(), zeros.data());
+  ASSERT_NE(blank, nullptr);
+  SetCursor(blank);
+  Settle();
+  EXPECT_TRUE(user_->CurrentCursor().Invisible());
+  // 16 x 16: AND 0 everywhere (opaque); XOR 1 in the 8 x 8 centre (white), 0 around (black).
+  std::vector<BYTE> opaque(2 * 16, 0), centre(2 * 16, 0);
+  for (int y = 4; y < 12; ++y) {
+    centre[y * 2 + 0] = 0x0F;
+    centre[y * 2 + 1] = 0xF0;
+  }
+  HCURSOR square = CreateCursor(nullptr, 3, 5, 16, 16, opaque.data(), centre.data());
+  SetCursor(square);
+  Settle();
+  CursorPicture picture = user_->CurrentCursor();
+  ASSERT_EQ(picture.width, 16);
+  ASSERT_EQ(picture.height, 16);
+  EXPECT_EQ(picture.hotX, 3);
+  EXPECT_EQ(picture.hotY, 5);
+  EXPECT_EQ(picture.argb[0] & 0x00FFFFFFu, 0x000000u);        // a black corner
+  EXPECT_EQ(picture.argb[0] >> 24, 0xFFu);                    // and opaque
+  EXPECT_EQ(picture.argb[8 * 16 + 8] & 0x00FFFFFFu, 0xFFFFFFu);  // a white centre
+  DestroyCursor(square);
+  DestroyCursor(blank);
+}
+
+}  // namespace
+}  // namespace zar::x11test
