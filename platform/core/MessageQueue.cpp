@@ -93,8 +93,10 @@ bool TakeInput(InputRecord& rec) {
       if (m.message == WM_RBUTTONDOWN || m.message == WM_RBUTTONDBLCLK) st.syncKeys[VK_RBUTTON] |= 0x80;
       HWND top = TopOf(m.hwnd);
       Window* t = Find(top);
+      // A click activates the visible top-level window it reaches (not a hidden one that holds
+      // the capture).
       if (t && st.active != top && !(t->exStyle & WS_EX_NOACTIVATE) &&
-          !(t->style & WS_DISABLED)) {
+          !(t->style & WS_DISABLED) && IsVisibleChain(top)) {
         LRESULT ma = CallProc(m.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                               MAKELPARAM(HTCLIENT, m.message));
         if (ma != 3 /* MA_NOACTIVATE */ && ma != 4 /* MA_NOACTIVATEANDEAT */ && Find(top))

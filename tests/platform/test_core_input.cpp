@@ -137,6 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptureRow{"FarBeyondTheHolder", 1279, 799, 1129, 649}),
     [](const ::testing::TestParamInfo<CaptureRow>& info) { return std::string(info.param.name); });
 
+TEST_F(CoreTest, AHiddenWindowHoldingTheCaptureGetsTheClickButNotTheActivation) {
+  HWND shown = MakeTop("shown", {100, 100, 300, 300});
+  HWND hidden = MakeTop("hidden", {400, 100, 600, 300}, TopOptions{WS_POPUP});
+  ASSERT_EQ(GetActiveWindow(), shown);
+  SetCapture(hidden);
+  journal().Clear();
+  bench.Click(150, 150);
+  EXPECT_EQ(journal().Of({WM_LBUTTONDOWN}, hidden).size(), 1u);
+  EXPECT_EQ(GetActiveWindow(), shown);
+  EXPECT_TRUE(journal().Of({WM_ACTIVATE}).empty());
+}
+
 TEST_F(CoreTest, CaptureChangedGoesToTheLoserAndGetCaptureAlreadyNamesTheNewHolder) {
   HWND a = MakeTop("A", {100, 100, 300, 300});
   HWND b = MakeTop("B", {400, 100, 600, 300});
