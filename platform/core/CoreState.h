@@ -65,6 +65,7 @@ struct Window {
   RECT rect{0, 0, 0, 0};
   RECT normalRect{0, 0, 0, 0};
   UINT showCmd = 1;        // placement: SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  bool restoreToMaximized = false;  // minimised from maximised: restoring maximises again
   std::u16string text;
   std::thread::id thread;
   // Invalid area: a bounding box in client coordinates.

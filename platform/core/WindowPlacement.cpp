@@ -232,6 +232,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
+      if (oldShow != SW_SHOWMINIMIZED) w->restoreToMaximized = oldShow == SW_SHOWMAXIMIZED;
       enterPlacement(SW_SHOWMINIMIZED, nullptr);
       ShowState(hwnd, true);
       if (Find(hwnd) && !Find(hwnd)->parent && State().active == hwnd && cmd != SW_SHOWMINIMIZED)
@@ -252,7 +253,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWNOACTIVATE:
-      if (oldShow != SW_SHOWNORMAL) {
+      if (cmd == SW_RESTORE && oldShow == SW_SHOWMINIMIZED && w->restoreToMaximized) {
+        // Restoring a window minimised from maximised gives it back maximised; it kept the
+        // maximised rectangle while minimised.
+        w->showCmd = SW_SHOWMAXIMIZED;
+      } else if (oldShow != SW_SHOWNORMAL) {
         RECT normal = w->normalRect;
         Window* cur = Find(hwnd);
         cur->showCmd = SW_SHOWNORMAL;
@@ -373,7 +378,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   Window* w = Find(hwnd);
   if (!w || !placement) return FALSE;
   placement->length = sizeof(WINDOWPLACEMENT);
-  placement->flags = 0;
+  // WPF_RESTORETOMAXIMIZED (2): a minimised window that restores maximised.
+  placement->flags = (w->showCmd == SW_SHOWMINIMIZED && w->restoreToMaximized) ? 2 : 0;
   // The placement's show state is normal, minimised or maximised, whether or not the window is
   // visible.
   placement->showCmd = w->showCmd;

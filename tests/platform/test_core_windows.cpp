@@ -728,6 +728,35 @@ TEST_P(Placement, ShowCommandsAreReportedByPlacementIconicAndZoomed) {
 const RECT kNormal{100, 100, 400, 300};
 const RECT kWorkArea{0, 0, 1280, 760};
 
+TEST_F(CoreTest, RestoringAWindowMinimisedFromMaximisedMaximisesItAgain) {
+  HWND w = MakeTop("W", kNormal);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  RECT maximised;
+  GetWindowRect(w, &maximised);
+  ShowWindow(w, SW_MINIMIZE);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  ASSERT_TRUE(GetWindowPlacement(w, &wp));
+  EXPECT_EQ(wp.flags, 2u);  // WPF_RESTORETOMAXIMIZED
+  journal().Clear();
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_TRUE(IsZoomed(w));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, maximised);
+  auto sizes = journal().Of({WM_SIZE}, w);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+  // Showing it normally from there gives the normal rectangle back.
+  ShowWindow(w, SW_MINIMIZE);
+  ShowWindow(w, SW_SHOWNORMAL);
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, kNormal);
+  ASSERT_TRUE(GetWindowPlacement(w, &wp));
+  EXPECT_EQ(wp.flags, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Core, Placement,
     ::testing::Values(
