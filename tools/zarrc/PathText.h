@@ -1,6 +1,7 @@
 // File names in scripts are UTF-16 literals; the file system takes UTF-8 bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zar::rc {
@@ -9,6 +10,9 @@ namespace zar::rc {
 void AppendUtf8(std::string* out, char32_t cp);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(const std::u16string& text);
+// Appends the character encoded at text[at] to `out` and returns its byte count; 0, appending
+// nothing, when no valid UTF-8 character starts there.
+size_t DecodeUtf8Char(const std::string& text, size_t at, std::u16string* out);
 // UTF-8 to UTF-16; a byte that does not start a valid sequence becomes U+FFFD.
 std::u16string Utf16FromUtf8(const std::string& text);
 

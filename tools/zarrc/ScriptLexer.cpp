@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/zarrc/PathText.h"
+
 namespace zar::rc {
 
 namespace {
@@ -167,42 +169,9 @@ Token ScriptLexer::LexNumber() {
 }
 
 bool ScriptLexer::DecodeUtf8(std::u16string* out) {
-  unsigned char lead = static_cast<unsigned char>(text_[pos_]);
-  int extra;
-  char32_t cp;
-  if (lead < 0x80) {
-    extra = 0;
-    cp = lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return false;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    if (pos_ + i >= text_.size()) return false;
-    unsigned char b = static_cast<unsigned char>(text_[pos_ + i]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
-  static const char32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-  pos_ += extra + 1;
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out->push_back(static_cast<char16_t>(cp));
-  }
-  return true;
+  const size_t used = DecodeUtf8Char(text_, pos_, out);
+  pos_ += used;
+  return used != 0;
 }
 
 Token ScriptLexer::LexString() {
