@@ -2,10 +2,12 @@
 // messages for bad scripts and damaged sets.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/PictureRecords.h"
 #include "tools/zarrc/ScriptParser.h"
 #include "tools/zarrc/ScriptPrinter.h"
 #include "tools/zarrc/SetReader.h"
@@ -71,15 +74,36 @@ class ZarrcTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  ToolRun Zarrc(const std::string& args) const {
+  // With a file size limit (bytes, 0 for none) a write past it fails as on a full disk.
+  ToolRun Zarrc(const std::string& args, rlim_t fileSizeLimit = 0) const {
     ToolRun run;
     std::string command = std::string("'") + ZARRC_EXECUTABLE + "' " + args + " >'" +
                           Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
-    int raw = std::system(command.c_str());
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (fileSizeLimit) {
+        // A write past the limit then fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int raw = 0;
+    if (child < 0 || ::waitpid(child, &raw, 0) != child) return run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadFile(Path("out.txt"));
     run.err = ReadFile(Path("err.txt"));
     return run;
+  }
+
+  // The names in the folder that begin with a dot: temporaries left behind.
+  std::vector<std::string> HiddenFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+      if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().string());
+    return names;
   }
 
   std::string dir_;
@@ -176,6 +200,84 @@ TEST_F(ZarrcTest, CommandLineCompileDumpCompileIsByteIdentical) {
     EXPECT_FALSE(a.empty()) << ext;
     EXPECT_EQ(a, ReadFile(Path(std::string("two") + ext))) << ext;
   }
+}
+
+// A set is replaced whole or not at all: a write that fails on the last file leaves the older
+// set as it was (its language words still agree), and the message names the file and why.
+TEST_F(ZarrcTest, FailedWriteLeavesTheOlderSetWhole) {
+  std::ofstream(Path("old.zrc")) << "LANGUAGE 1\nSTRINGTABLE { 0 \"old\" }\n";
+  ASSERT_EQ(Zarrc("'" + Path("old.zrc") + "' -o '" + Path("set") + "'").status, 0);
+  std::vector<std::string> before;
+  for (const char* ext : kExtensions) before.push_back(ReadFile(Path(std::string("set") + ext)));
+  // Only the string file is larger than the limit, and it is the last of the six.
+  std::ofstream(Path("new.zrc")) << "LANGUAGE 2\nSTRINGTABLE { 0 \"" << std::string(9000, 'n')
+                                 << "\" }\n";
+  const ToolRun run = Zarrc("'" + Path("new.zrc") + "' -o '" + Path("set") + "'", 8192);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Path("set.zrs") + ": cannot write: File too large\n");
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(ReadFile(Path(std::string("set") + kExtensions[i])), before[i]) << kExtensions[i];
+  EXPECT_EQ(HiddenFiles(), std::vector<std::string>());
+}
+
+// The script and the PNG of a dump replace their older files together too.
+TEST_F(ZarrcTest, FailedDumpLeavesTheOlderScriptAndSideFilesWhole) {
+  Picture picture;
+  picture.width = picture.height = 2;
+  picture.pixels.assign(16, 0x40);
+  std::vector<uint8_t> png;
+  std::string message;
+  ASSERT_TRUE(PictureToPng(picture, &png, &message)) << message;
+  std::ofstream(Path("a.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                       static_cast<std::streamsize>(png.size()));
+  std::ofstream(Path("set.zrc")) << "LANGUAGE 1\nPICTURE 0 \"a.png\"\nSTRINGTABLE { 0 \""
+                                 << std::string(9000, 'n') << "\" }\n";
+  ASSERT_EQ(Zarrc("'" + Path("set.zrc") + "' -o '" + Path("set") + "'").status, 0);
+  std::ofstream(Path("dump.zrc")) << "// older script\n";
+  std::ofstream(Path("dump.picture0.png")) << "older picture";
+  // The PNG fits the limit, the script does not.
+  const ToolRun run = Zarrc("--dump '" + Path("set") + "' -o '" + Path("dump.zrc") + "'", 8192);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Path("dump.zrc") + ": cannot write: File too large\n");
+  EXPECT_EQ(ReadFile(Path("dump.zrc")), "// older script\n");
+  EXPECT_EQ(ReadFile(Path("dump.picture0.png")), "older picture");
+  EXPECT_EQ(HiddenFiles(), std::vector<std::string>());
+  // Without the limit both are replaced.
+  ASSERT_EQ(Zarrc("--dump '" + Path("set") + "' -o '" + Path("dump.zrc") + "'").status, 0);
+  EXPECT_EQ(ReadFile(Path("dump.picture0.png")),
+            std::string(png.begin(), png.end()));
+}
+
+// -o creates the folders the set goes into; where it cannot, the message names the user's path
+// and the system's reason, never a temporary file.
+TEST_F(ZarrcTest, OutputFoldersAreCreatedAndErrorsNameTheUsersPath) {
+  const std::string script = std::string("'") + ZARRC_EXAMPLE + "'";
+  ToolRun run = Zarrc(script + " -o '" + Path("new/deeper/set") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* ext : kExtensions)
+    EXPECT_TRUE(std::filesystem::exists(Path(std::string("new/deeper/set") + ext))) << ext;
+  run = Zarrc("--dump '" + Path("new/deeper/set") + "' -o '" + Path("dumps/set.zrc") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(Path("dumps/set.zrc")));
+
+  std::ofstream(Path("file")) << "a file, not a folder";
+  std::filesystem::create_directories(Path("taken.zrb"));
+  const std::string longName(300, 'x');
+  struct Case {
+    std::string base;
+    const char* message;  // after the path of BASE + the extension
+  } cases[] = {
+      {"file/set", ".zrf: cannot create its folder: Not a directory"},
+      {"taken", ".zrb: cannot replace: Is a directory"},
+      {longName, ".zrf: cannot create: File name too long"},
+  };
+  for (const Case& c : cases) {
+    run = Zarrc(script + " -o '" + Path(c.base) + "'");
+    EXPECT_EQ(run.status, 1) << c.base;
+    EXPECT_EQ(run.err, Path(c.base) + c.message + "\n");
+  }
+  EXPECT_EQ(HiddenFiles(), std::vector<std::string>());
+  EXPECT_FALSE(std::filesystem::exists(Path("taken.zrf")));
 }
 
 TEST_F(ZarrcTest, BadScriptReportsFileAndLineWritesNothingAndFails) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/PictureRecords.h"
 #include "tools/zarrc/ScriptParser.h"
 #include "tools/zarrc/ScriptPrinter.h"
@@ -194,8 +195,13 @@ TEST_F(ZarrcPictures, DumpWritesPngsThatCompileToTheSameBytes) {
   std::vector<Diagnostic> problems;
   DecodeSetImage(first, Path("set"), &decoded, &problems);
   ASSERT_TRUE(problems.empty()) << Joined(problems);
-  ASSERT_TRUE(WritePictureFiles(&decoded.pictures, Path("set"), Path("dump.zrc"), &message))
-      << message;
+  {
+    FileBatch batch;
+    ASSERT_TRUE(WritePictureFiles(&decoded.pictures, DumpSideFiles(Path("set"), Path("dump.zrc")),
+                                  &batch, &message))
+        << message;
+    ASSERT_TRUE(batch.Commit(&message)) << message;
+  }
   EXPECT_TRUE(std::filesystem::exists(Path("dump.picture12.png")));
   const std::string script = PrintScript(decoded);
   EXPECT_NE(script.find("PICTURE 12 TRANSPARENT ADDITIVE MASK PARTS 3 \"dump.picture12.png\""),

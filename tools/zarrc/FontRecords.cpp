@@ -1,14 +1,12 @@
 #include "tools/zarrc/FontRecords.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <limits>
 #include <set>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/ResourceModel.h"
 
@@ -251,29 +249,13 @@ void DecodeFontFile(const std::vector<uint8_t>& file, std::map<int32_t, FontReso
   }
 }
 
-bool WriteGlyphDumps(std::map<int32_t, FontResource>* fonts, const std::string& base,
-                     const std::string& scriptPath, std::string* error) {
-  const std::filesystem::path named(scriptPath.empty() ? base : scriptPath);
-  const std::filesystem::path folder =
-      scriptPath.empty() ? std::filesystem::path() : named.parent_path();
-  std::string stem = named.filename().string();
-  if (!scriptPath.empty() && named.extension() == ".zrc") stem = named.stem().string();
+bool WriteGlyphDumps(std::map<int32_t, FontResource>* fonts, const DumpSideFiles& place,
+                     FileBatch* batch, std::string* error) {
   for (auto& [number, font] : *fonts) {
     if (!font.path.empty()) continue;
-    const std::string name = stem + ".font" + std::to_string(number) + ".glyphs";
-    const std::string path = (folder / name).string();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-      *error = path + ": cannot create: " + std::strerror(errno);
-      return false;
-    }
-    bool ok = std::fwrite(font.record.data(), 1, font.record.size(), out) == font.record.size();
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-      *error = path + ": cannot write";
-      return false;
-    }
-    font.path = Utf16FromUtf8(name);
+    const std::string suffix = ".font" + std::to_string(number) + ".glyphs";
+    if (!batch->Add(place.Path(suffix), font.record, error)) return false;
+    font.path = Utf16FromUtf8(place.Name(suffix));
   }
   return true;
 }

@@ -19,8 +19,11 @@
 #include <vector>
 
 #include "tools/zarrc/FontResource.h"
+#include "tools/zarrc/PathText.h"
 
 namespace zar::rc {
+
+class FileBatch;
 
 constexpr int kBasicGlyphs = 256;
 constexpr char16_t kExtended1First = 0x3000;
@@ -69,12 +72,9 @@ void DecodeFontFile(const std::vector<uint8_t>& file, std::map<int32_t, FontReso
                     std::vector<std::string>* problems);
 
 // Gives each font without a path a glyph dump, a file of its record's bytes, which becomes its
-// path in the script. For a script written to `scriptPath` the dumps go beside it as
-// NAME.font<n>.glyphs, NAME being the script's file name without ".zrc"; for a script on
-// standard output (`scriptPath` empty) they go into the current folder, NAME being the set's
-// base name. The script names them relative to its own folder. False, with the reason, when a
-// file cannot be written.
-bool WriteGlyphDumps(std::map<int32_t, FontResource>* fonts, const std::string& base,
-                     const std::string& scriptPath, std::string* error);
+// path in the script: NAME.font<n>.glyphs in the place `place` says, added to `batch`. False,
+// with the reason, when a file cannot be written.
+bool WriteGlyphDumps(std::map<int32_t, FontResource>* fonts, const DumpSideFiles& place,
+                     FileBatch* batch, std::string* error);
 
 }  // namespace zar::rc

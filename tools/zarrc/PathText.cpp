@@ -97,4 +97,15 @@ std::string ResolveScriptPath(const std::string& scriptFile, const std::u16strin
   return (std::filesystem::path(scriptFile).parent_path() / file).string();
 }
 
+DumpSideFiles::DumpSideFiles(const std::string& base, const std::string& scriptPath) {
+  const std::filesystem::path named(scriptPath.empty() ? base : scriptPath);
+  if (!scriptPath.empty()) folder = named.parent_path().string();
+  stem = named.filename().string();
+  if (!scriptPath.empty() && named.extension() == ".zrc") stem = named.stem().string();
+}
+
+std::string DumpSideFiles::Path(const std::string& suffix) const {
+  return (std::filesystem::path(folder) / Name(suffix)).string();
+}
+
 }  // namespace zar::rc

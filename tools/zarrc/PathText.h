@@ -19,4 +19,17 @@ std::u16string Utf16FromUtf8(const std::string& text);
 // `path` taken from the folder of the script `scriptFile` unless it is absolute.
 std::string ResolveScriptPath(const std::string& scriptFile, const std::u16string& path);
 
+// Where a dump's side files (glyph dumps, PNGs) go: beside the script written to `scriptPath`,
+// named after it without ".zrc"; for a script on standard output (`scriptPath` empty), into the
+// current folder, named after the set `base`.
+struct DumpSideFiles {
+  DumpSideFiles(const std::string& base, const std::string& scriptPath);
+  // The file's name as the script gives it ("stem" + suffix) and the path to write it to.
+  std::string Name(const std::string& suffix) const { return stem + suffix; }
+  std::string Path(const std::string& suffix) const;
+
+  std::string folder;
+  std::string stem;
+};
+
 }  // namespace zar::rc

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/ResourceModel.h"
 #include "tools/zarrc/ScriptPrinter.h"
@@ -27,6 +29,36 @@ size_t RowOffset(const Picture& picture, int32_t part, int32_t y) {
   const size_t partBytes = line * static_cast<size_t>(picture.height);
   return static_cast<size_t>(part) * partBytes +
          static_cast<size_t>(picture.height - 1 - y) * line;
+}
+
+// Deflate, which holds a PNG's pixels, expands at most 1032 to 1.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the PNG file is large enough to hold width x height pixels of the bit depth and
+// colour type its header gives (bytes 24 and 25, which libpng has already checked).
+bool PngCanHoldPixels(const std::string& path, uint64_t width, uint64_t height,
+                      std::string* problem) {
+  std::error_code ec;
+  const uint64_t fileSize = std::filesystem::file_size(path, ec);
+  uint8_t header[26] = {};
+  std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "rb");
+  const bool read = file && std::fread(header, 1, sizeof header, file) == sizeof header;
+  if (file) std::fclose(file);
+  if (!read) {
+    *problem = "and its header cannot be read again";
+    return false;
+  }
+  const uint64_t depth = header[24];
+  const uint8_t colourType = header[25];
+  const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  // Rows of whole bytes, each behind its filter byte (an interlaced image stores more).
+  const uint64_t rowBytes = (width * channels * depth + 7) / 8;
+  const uint64_t least = height * (rowBytes + 1);
+  if (least / kMaxDeflateRatio > fileSize) {
+    *problem = "more than its " + std::to_string(fileSize) + " bytes can hold";
+    return false;
+  }
+  return true;
 }
 
 std::string Hex(uint32_t value) {
@@ -60,12 +92,16 @@ void DecodeRecord(const std::vector<uint8_t>& file, int64_t number, uint32_t off
     problems->push_back(name + ": " + shape + " are too wide for a line of pixels");
     return;
   }
-  const uint64_t bytes = static_cast<uint64_t>(picture.parts) * static_cast<uint64_t>(picture.height) *
-                         static_cast<uint64_t>(line);
-  if (bytes > file.size() - offset - kRecordHead) {
+  // Each factor against what remains, so the product cannot wrap around.
+  const uint64_t remaining = file.size() - offset - kRecordHead;
+  const auto lineBytes = static_cast<uint64_t>(line);
+  const auto height = static_cast<uint64_t>(picture.height);
+  if (lineBytes > remaining || height > remaining / lineBytes ||
+      static_cast<uint64_t>(picture.parts) > remaining / (lineBytes * height)) {
     problems->push_back(name + ": " + shape + " run past the end of the file");
     return;
   }
+  const uint64_t bytes = static_cast<uint64_t>(picture.parts) * height * lineBytes;
   if (number > kMaxResourceNumber)
     problems->push_back(name + ": the number is above " + std::to_string(kMaxResourceNumber) +
                         ", which scripts cannot use");
@@ -108,9 +144,18 @@ bool PictureFromPng(const std::string& path, int32_t flags, int32_t parts, Pictu
   const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   const uint64_t width = image.width, fullHeight = image.height;
   const std::string size = std::to_string(width) + " x " + std::to_string(fullHeight);
-  // Four bytes a pixel, within the picture file's 2 GiB.
-  if (width * fullHeight * 4 > kMaxFileSize) {
+  // Four bytes a pixel (the decoding buffer's, and at most a record's), within the picture
+  // file's 2 GiB; each factor alone first, so the product cannot wrap.
+  if (width > kMaxFileSize / 4 || fullHeight > kMaxFileSize / 4 / width) {
     *error = path + " is " + size + " pixels, too large for a picture file";
+    png_image_free(&image);
+    return false;
+  }
+  // The header's size is only a claim: a file too small to hold that many pixels is refused
+  // before any buffer is made for them.
+  std::string problem;
+  if (!PngCanHoldPixels(path, width, fullHeight, &problem)) {
+    *error = path + " is " + size + " pixels, " + problem;
     png_image_free(&image);
     return false;
   }
@@ -166,7 +211,7 @@ bool PictureFromPng(const std::string& path, int32_t flags, int32_t parts, Pictu
   return true;
 }
 
-bool PictureToPng(const Picture& picture, const std::string& path, std::string* error) {
+bool PictureToPng(const Picture& picture, std::vector<uint8_t>* png, std::string* error) {
   const bool mask = (picture.flags & kPictureMask) != 0;
   const uint8_t colourBias = (picture.flags & kPictureAdditive) ? 0x80 : 0;
   const auto width = static_cast<size_t>(picture.width);
@@ -199,12 +244,17 @@ bool PictureToPng(const Picture& picture, const std::string& path, std::string* 
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(fullHeight);
   image.format = mask ? PNG_FORMAT_GRAY : opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, out.data(), 0, nullptr)) {
-    *error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(image, size, 0, out.data(), 0, nullptr)) {
+    png->resize(size);
+    if (png_image_write_to_memory(&image, png->data(), &size, 0, out.data(), 0, nullptr)) {
+      png->resize(size);
+      return true;
+    }
   }
-  return true;
+  *error = std::string("cannot encode the PNG: ") + image.message;
+  png_image_free(&image);
+  return false;
 }
 
 bool AppendPictureRecords(const std::map<int32_t, Picture>& pictures, std::vector<uint8_t>* file,
@@ -274,20 +324,18 @@ std::string PrintPictureStatements(const std::map<int32_t, Picture>& pictures) {
   return out;
 }
 
-bool WritePictureFiles(std::map<int32_t, Picture>* pictures, const std::string& base,
-                       const std::string& scriptPath, std::string* error) {
-  // Beside the script, named after it (or after the set when the script goes to standard
-  // output, into the current folder), as the fonts' glyph dumps are.
-  const std::filesystem::path named(scriptPath.empty() ? base : scriptPath);
-  const std::filesystem::path folder =
-      scriptPath.empty() ? std::filesystem::path() : named.parent_path();
-  std::string stem = named.filename().string();
-  if (!scriptPath.empty() && named.extension() == ".zrc") stem = named.stem().string();
+bool WritePictureFiles(std::map<int32_t, Picture>* pictures, const DumpSideFiles& place,
+                       FileBatch* batch, std::string* error) {
+  std::vector<uint8_t> png;
   for (auto& [number, picture] : *pictures) {
     if (!picture.source.empty()) continue;
-    const std::string name = stem + ".picture" + std::to_string(number) + ".png";
-    if (!PictureToPng(picture, (folder / name).string(), error)) return false;
-    picture.source = Utf16FromUtf8(name);
+    const std::string suffix = ".picture" + std::to_string(number) + ".png";
+    if (!PictureToPng(picture, &png, error)) {
+      *error = place.Path(suffix) + ": " + *error;
+      return false;
+    }
+    if (!batch->Add(place.Path(suffix), png, error)) return false;
+    picture.source = Utf16FromUtf8(place.Name(suffix));
   }
   return true;
 }

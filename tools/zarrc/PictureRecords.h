@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/zarrc/PathText.h"
 #include "tools/zarrc/PictureModel.h"
 
 namespace zar::rc {
+
+class FileBatch;
 
 // Bytes per line of a picture of that kind and width; 0 when the width is not positive or a
 // line would not fit 31 bits.
@@ -29,9 +32,9 @@ int32_t PictureLineBytes(int32_t flags, int32_t width);
 // reason (which names the file) when the PNG cannot be read or does not fit.
 bool PictureFromPng(const std::string& path, int32_t flags, int32_t parts, Picture* out,
                     std::string* error);
-// Writes the picture's parts as one PNG (grey for a mask, RGB when every pixel is opaque, RGBA
+// Encodes the picture's parts as one PNG (grey for a mask, RGB when every pixel is opaque, RGBA
 // otherwise). False with the reason.
-bool PictureToPng(const Picture& picture, const std::string& path, std::string* error);
+bool PictureToPng(const Picture& picture, std::vector<uint8_t>* png, std::string* error);
 
 // Appends the offset table (numbers 0 up to the highest) and the records, in ascending number
 // order, to the picture file's header. False when the file would pass 2 GiB, which its signed
@@ -46,11 +49,10 @@ void DecodePictureRecords(const std::vector<uint8_t>& file, std::map<int32_t, Pi
 
 // The PICTURE statements for the pictures, one line each, naming each one's source.
 std::string PrintPictureStatements(const std::map<int32_t, Picture>& pictures);
-// Writes the PNG of each picture that has no source yet beside the dumped script, as
-// "<stem>.picture<number>.png" where the stem is the script's name without ".zrc" (or, when the
-// script goes to standard output, the set's name, in the current folder), and makes it the
-// picture's source. False with the reason at the first that cannot be written.
-bool WritePictureFiles(std::map<int32_t, Picture>* pictures, const std::string& base,
-                       const std::string& scriptPath, std::string* error);
+// Gives each picture that has no source yet its PNG, NAME.picture<n>.png in the place `place`
+// says, added to `batch`, and makes it the picture's source. False with the reason at the first
+// that cannot be written.
+bool WritePictureFiles(std::map<int32_t, Picture>* pictures, const DumpSideFiles& place,
+                       FileBatch* batch, std::string* error);
 
 }  // namespace zar::rc

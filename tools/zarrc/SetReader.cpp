@@ -209,10 +209,11 @@ bool ReadSetImage(const std::string& base, SetImage* image, Diagnostic* error) {
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
       bytes.insert(bytes.end(), chunk, chunk + n);
-    bool failed = std::ferror(file) != 0;
+    const bool failed = std::ferror(file) != 0;
+    const int reason = errno;
     std::fclose(file);
     if (failed) {
-      *error = Diagnostic{path, 0, "cannot read"};
+      *error = Diagnostic{path, 0, std::string("cannot read: ") + std::strerror(reason)};
       return false;
     }
   }

@@ -1,11 +1,9 @@
 #include "tools/zarrc/SetWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
 #include "tools/zarrc/PictureRecords.h"
 
@@ -57,33 +55,13 @@ bool BuildSetImage(const ResourceSet& set, SetImage* image, std::string* error) 
 }
 
 bool WriteSetImage(const SetImage& image, const std::string& base, std::string* error) {
-  for (int i = 0; i < kFileKindCount; ++i) {
-    const std::string path = base + ExtensionOf(static_cast<FileKind>(i));
-    const std::string temp = path + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-      *error = temp + ": cannot create: " + std::strerror(errno);
+  // All six or none: a set whose files came from two compilations would disagree on its
+  // language words.
+  FileBatch batch;
+  for (int i = 0; i < kFileKindCount; ++i)
+    if (!batch.Add(base + ExtensionOf(static_cast<FileKind>(i)), image.files[i], error))
       return false;
-    }
-    const std::vector<uint8_t>& bytes = image.files[i];
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int savedErrno = errno;
-    if (std::fclose(file) != 0 && ok) {
-      ok = false;
-      savedErrno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-      *error = path + ": cannot replace: " + std::strerror(errno);
-      std::remove(temp.c_str());
-      return false;
-    }
-    if (!ok) {
-      *error = temp + ": cannot write: " + std::strerror(savedErrno);
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  return true;
+  return batch.Commit(error);
 }
 
 }  // namespace zar::rc

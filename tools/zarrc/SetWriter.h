@@ -25,9 +25,9 @@ struct SetImage {
 // False (with the reason) only when the set does not fit 32-bit file offsets.
 bool BuildSetImage(const ResourceSet& set, SetImage* image, std::string* error);
 
-// Writes BASE + each extension. Each file is written under a temporary name and renamed into
-// place, so a failure leaves no half-written file behind (earlier files of the set may already
-// be replaced).
+// Writes BASE + each extension, creating missing folders. The six files are written under
+// temporary names and renamed into place only when all six are written, so a failure leaves the
+// older set whole. False with "path: reason".
 bool WriteSetImage(const SetImage& image, const std::string& base, std::string* error);
 
 }  // namespace zar::rc

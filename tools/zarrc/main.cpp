@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
 #include "tools/zarrc/PictureRecords.h"
 #include "tools/zarrc/ScriptParser.h"
@@ -53,6 +54,20 @@ int Compile(const std::string& script, const std::string& base) {
   return 0;
 }
 
+// Writes the side files (glyph dumps, PNGs) and, unless it goes to standard output, the
+// script; they replace older files together, or none of them does.
+bool WriteDumpFiles(zar::rc::ResourceSet* set, const std::string& base,
+                    const std::string& scriptPath, std::string* script, std::string* error) {
+  zar::rc::FileBatch batch;
+  const zar::rc::DumpSideFiles place(base, scriptPath);
+  if (!zar::rc::WriteGlyphDumps(&set->fonts, place, &batch, error) ||
+      !zar::rc::WritePictureFiles(&set->pictures, place, &batch, error))
+    return false;
+  *script = zar::rc::PrintScript(*set);
+  if (!scriptPath.empty() && !batch.Add(scriptPath, *script, error)) return false;
+  return batch.Commit(error);
+}
+
 // The script goes to standard output even when parts of the set cannot be expressed; those
 // are listed on standard error and make the exit status 1, since compiling the dump would not
 // give the same files.
@@ -66,24 +81,15 @@ int Dump(const std::string& base, const std::string& scriptPath) {
   zar::rc::ResourceSet set;
   std::vector<zar::rc::Diagnostic> problems;
   zar::rc::DecodeSetImage(image, base, &set, &problems);
-  std::string message;
-  if (!zar::rc::WriteGlyphDumps(&set.fonts, base, scriptPath, &message)) {
+  std::string script, message;
+  if (!WriteDumpFiles(&set, base, scriptPath, &script, &message)) {
     std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
   }
-  if (!zar::rc::WritePictureFiles(&set.pictures, base, scriptPath, &message)) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
-  }
-  std::string script = zar::rc::PrintScript(set);
-  std::FILE* out = scriptPath.empty() ? stdout : std::fopen(scriptPath.c_str(), "wb");
-  if (!out) {
-    std::perror(scriptPath.c_str());
-    return 1;
-  }
-  const bool written = std::fwrite(script.data(), 1, script.size(), out) == script.size();
-  if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0 || !written) {
-    std::perror(scriptPath.empty() ? "zarrc: standard output" : scriptPath.c_str());
+  if (scriptPath.empty() &&
+      (std::fwrite(script.data(), 1, script.size(), stdout) != script.size() ||
+       std::fflush(stdout) != 0)) {
+    std::perror("zarrc: standard output");
     return 1;
   }
   for (const zar::rc::Diagnostic& problem : problems)
