@@ -1,10 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+# Installs the Debian packages that one command needs, when any is missing:
+#   scripts/deps.sh demo     building and running the demo (scripts/demo.sh)
+#   scripts/deps.sh tests    the test command (scripts/test.sh): tests, X11 tests, fuzzing, the
+#                            installed package and its consumer
+#   scripts/deps.sh bench    the release preset with the benchmarks
+#   scripts/deps.sh          all of them
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libfreetype-dev libpixman-1-dev libx11-dev libxext-dev libxtst-dev
-          libxfixes-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei)
+# The library itself: a compiler, CMake and Ninja; libX11 and libXext for the X11 driver.
+library=(cmake ninja-build g++ libx11-dev libxext-dev)
+# The demo also links the test bench, which writes PNG files.
+demo=("${library[@]}" libpng-dev)
+# zarrc (FreeType, libpng), GoogleTest, clang for the fuzz targets and the consumer's second
+# compiler, pkg-config for the consumer, XTest/XFixes and Xvfb for the X11 tests, and the fonts
+# the test fixtures are rasterised from.
+tests=("${demo[@]}" clang pkg-config libfreetype-dev libgtest-dev libgmock-dev libxtst-dev
+       libxfixes-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei)
+# Google Benchmark, and pixman as the yardstick of the drawing benchmarks.
+bench=("${tests[@]}" libbenchmark-dev libpixman-1-dev)
+
+case "${1:-all}" in
+  demo) packages=("${demo[@]}") ;;
+  tests) packages=("${tests[@]}") ;;
+  bench | all) packages=("${bench[@]}") ;;
+  *)
+    echo "usage: $0 [demo|tests|bench]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the sanitizer preset (ASan + UBSan) and runs every test.
+# Builds the sanitizer preset (ASan + UBSan) and runs every test, then the fuzz targets, then
+# installs the package and builds a host project against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh tests
 jobs=${ZAR_JOBS:-$(nproc)}
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
@@ -11,3 +12,7 @@ ctest --preset asan -j "$jobs" --timeout 600
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ZAR_FUZZ_SECONDS=5 ctest --preset fuzz -j "$jobs"
+# The installed package: a static and a shared build, each installed into a temporary prefix,
+# and tests/consumer built against them as a user would, through find_package (static, g++) and
+# through pkg-config (shared, clang).
+scripts/consumer-test.sh

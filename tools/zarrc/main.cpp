@@ -4,6 +4,7 @@
 //   zarrc SCRIPT -o BASE   writes BASE.zrf, BASE.zrb, BASE.zrd, BASE.zrm, BASE.zra, BASE.zrs
 //   zarrc --dump BASE      prints the set as a script on standard output
 //   zarrc --dump BASE -o SCRIPT   writes the script to SCRIPT instead
+//   zarrc --version        prints the version
 //
 // Exit status: 0 success, 1 a bad script or set (messages on standard error as file:line:
 // message), 2 a bad command line.
@@ -18,6 +19,7 @@
 #include "tools/zarrc/ScriptPrinter.h"
 #include "tools/zarrc/SetReader.h"
 #include "tools/zarrc/SetWriter.h"
+#include "zargui_version.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ constexpr char kUsage[] =
     "       zarrc --dump BASE [-o SCRIPT]\n"
     "                               print the set BASE as a script (or write it to SCRIPT);\n"
     "                               glyph dumps of its fonts and PNGs of its pictures go\n"
-    "                               beside the script\n";
+    "                               beside the script\n"
+    "       zarrc --version        print the version\n";
 
 int Usage(const char* problem) {
   if (problem) std::fprintf(stderr, "zarrc: %s\n", problem);
@@ -103,6 +106,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("zarrc %s\n", ZARGUI_VERSION_STRING);
     return 0;
   }
   if (!args.empty() && args[0] == "--dump") {

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs ZarGui into a temporary prefix, static and shared, and builds and runs the host project
+# tests/consumer against each install: once through find_package, once through pkg-config. The
+# package builds are kept in build/package-*; the prefixes and the consumer's builds are removed.
+# ZAR_JOBS sets the parallelism.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${ZAR_JOBS:-$(nproc)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for kind in static shared; do
+  shared=OFF
+  [ "$kind" = shared ] && shared=ON
+  cmake -S . -B "build/package-$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=$shared -DZAR_BUILD_TESTS=OFF -DZAR_BUILD_DEMO=OFF >/dev/null
+  cmake --build "build/package-$kind" -j "$jobs"
+  cmake --install "build/package-$kind" --prefix "$work/$kind" >/dev/null
+done
+
+consumer() {  # name, how, C++ compiler, prefix
+  local build="$work/consumer-$1"
+  echo "== consumer through $2 ($3, $4 install)"
+  env PKG_CONFIG_PATH="$work/$4/lib/pkgconfig" \
+    cmake -S tests/consumer -B "$build" -G Ninja -DZAR_CONSUMER_USE="$2" \
+      -DCMAKE_CXX_COMPILER="$3" -DCMAKE_PREFIX_PATH="$work/$4" >/dev/null
+  cmake --build "$build" -j "$jobs"
+  ctest --test-dir "$build" --output-on-failure
+}
+consumer find_package find_package g++ static
+consumer pkg-config pkg-config clang++ shared

@@ -1,0 +1,120 @@
+// A small host of an installed ZarGui: an application with its own resource set, a window that
+// paints a gradient and a line of text and counts its clicks, driven through the installed
+// headless test bench. Exits 0 when what the bench reads back is right, 1 (with the reason on
+// standard error) otherwise.
+#include <zargui/platform/headless/testkit/Bench.h>
+#include <zargui/platform/headless/testkit/Png.h>
+#include <zargui/zargui.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+static_assert(ZARGUI_VERSION_MAJOR == 0 && ZARGUI_VERSION >= 100, "ZarGui 0.1 or later");
+
+namespace {
+
+constexpr int kStringClicks = 100;
+constexpr int kStringGreeting = 101;
+const CLR kLeft(200, 0, 0);
+const CLR kRight(0, 0, 200);
+const CLR kText(255, 255, 255);
+
+class ConsumerApp : public ZARApplication {
+ public:
+  ConsumerApp() : ZARApplication(ZARString("Consumer"), nullptr) {}
+  void LoadFile(const unsigned short*) override {}
+  bool CanCloseApplication() override { return true; }
+};
+
+std::u16string Text(const ZARString& s) {
+  const unsigned short* units = s;
+  std::u16string text;
+  for (; units && *units; ++units) text.push_back(static_cast<char16_t>(*units));
+  return text;
+}
+
+class ClickCounterWnd : public ZARWnd {
+ public:
+  int clicks = 0;
+
+  bool OnZARLButtonDown(unsigned flags, ZARPoint point) override {
+    ++clicks;
+    ZARWnd::InvalidateRect(nullptr);
+    return ZARWnd::OnZARLButtonDown(flags, point);
+  }
+
+  void UpdateWindow() override {
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    if (!dc) return;
+    ZARRect client;
+    GetClientRect(&client);
+    ZARTrueColorDC surface(&client);
+    surface.FillRectHorizontalGradation(&client, &client, kLeft, kRight);
+    std::u16string line = Text(AfxZARApp().GetString(kStringClicks));
+    for (char c : std::to_string(clicks)) line.push_back(static_cast<char16_t>(c));
+    ZARRect textRect(8, 8, client.right, client.bottom);
+    surface.TextOutA(AfxZARApp().GetFont(0), &textRect,
+                     reinterpret_cast<const unsigned short*>(line.c_str()), 0, kText, 1.0f);
+    surface.SetToDevice(dc, nullptr, 0, 0);
+    ::EndPaint(m_hWnd, &paint);
+  }
+
+ private:
+  static ConsumerApp& AfxZARApp() { return *static_cast<ConsumerApp*>(AfxGetApp()); }
+};
+
+int failures = 0;
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "zarconsumer: %s\n", what);
+    ++failures;
+  }
+}
+
+uint32_t Rgb(const CLR& c) {
+  return static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+}
+
+}  // namespace
+
+int main() {
+  zar::test::Bench bench(320, 160);
+  ConsumerApp app;
+  Check(app.GetApplicationLanguage() == 1, "the resource set beside the program did not open");
+  Check(Text(app.GetString(kStringGreeting)) == u"Hello from an installed ZarGui",
+        "string 101 of the set is not the script's");
+  Check(app.InitInstance() != 0, "InitInstance failed");
+
+  const ZARRect frame(20, 20, 260, 100);  // 240 x 80
+  ClickCounterWnd wnd;
+  Check(wnd.Create(nullptr, "counter", static_cast<int>(WS_POPUP), frame), "Create failed");
+  wnd.ShowWindow(SW_SHOW);
+  bench.Pump();
+
+  // The gradient: the start colour in the first column, nearly the end colour in the last.
+  Check(bench.ScreenPixel(20, 90) == Rgb(kLeft), "the window's left edge is not the start colour");
+  const uint32_t right = bench.ScreenPixel(259, 90);
+  Check((right & 0xFF) >= 190 && (right >> 16) <= 10, "the window's right edge is not blue");
+  Check(bench.ScreenPixel(19, 90) != Rgb(kLeft), "the window is wider than it was made");
+
+  const zar::core::Image before = bench.Window(wnd.m_hWnd);
+  for (int i = 0; i < 3; ++i) bench.Click(100, 60);
+  Check(wnd.clicks == 3, "three clicks did not reach the window");
+  // "Clicks: 3" in white on the gradient, which has no green: green pixels are the text's.
+  int inked = 0;
+  for (int y = frame.top; y < frame.bottom; ++y)
+    for (int x = frame.left; x < frame.right; ++x)
+      if ((bench.ScreenPixel(x, y) >> 8 & 0xFF) > 150) ++inked;
+  Check(inked > 40, "no text was drawn");
+  Check(bench.Window(wnd.m_hWnd).pixels != before.pixels, "the count was not repainted");
+  if (const char* shot = std::getenv("ZAR_CONSUMER_SCREENSHOT")) zar::test::SavePng(bench.Screen(), shot);
+
+  wnd.DestroyWindow();
+  bench.Pump();
+  if (failures) return 1;
+  std::printf("zarconsumer: ZarGui %s, %d clicks counted, text and gradient read back\n",
+              ZARGUI_VERSION_STRING, wnd.clicks);
+  return 0;
+}

@@ -1,0 +1,84 @@
+// zargui.h: the whole public API of ZarGui in one include.
+//
+// Installed as <zargui/zargui.h>; in the source tree (add_subdirectory) it is "zargui.h". The
+// headless test bench (ZarGui::testbench) is not part of it: include
+// <zargui/platform/headless/testkit/Bench.h> for that.
+//
+// Every public header of the library is listed here; the umbrella_header test fails when one
+// is missing.
+#pragma once
+
+#include "zargui_version.h"
+
+// Foundation: geometry and colour, the wide string, arrays, platform call wrappers.
+#include "foundation/CLR.h"
+#include "foundation/TArray.h"
+#include "foundation/ZARFindFile.h"
+#include "foundation/ZARPoint.h"
+#include "foundation/ZARRect.h"
+#include "foundation/ZARSize.h"
+#include "foundation/ZARString.h"
+#include "foundation/ZARStringPool.h"
+#include "foundation/ZARWin32.h"
+
+// Streams and chunk records.
+#include "stream/ZARChunk.h"
+#include "stream/ZARStream.h"
+
+// The application object, its resource set, recent files and worker threads.
+#include "app/TFontMapping.h"
+#include "app/ZARApplication.h"
+#include "app/ZARMRUFiles.h"
+#include "app/ZARThread.h"
+
+// Rendering: the drawing surface, pictures and fonts.
+#include "render/ZARFont.h"
+#include "render/ZARPicture.h"
+#include "render/ZARTrueColorDC.h"
+
+// Windows and dialogs.
+#include "window/ZARTooltip.h"
+#include "window/ZARWnd.h"
+
+// Controls.
+
+// Menus, accelerators and commands.
+#include "menu/ZARCmdUI.h"
+#include "menu/ZARMessageMapHelper.h"
+
+// Clipboard and drag and drop.
+
+// The platform layer the library is written against: types, messages and calls, the class
+// library subset, and what drivers and the headless driver offer.
+#include "platform/afx/CArray.h"
+#include "platform/afx/CCmdTarget.h"
+#include "platform/afx/CCmdUI.h"
+#include "platform/afx/CCriticalSection.h"
+#include "platform/afx/CDialogTemplate.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CHandleMap.h"
+#include "platform/afx/CMenu.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CPoint.h"
+#include "platform/afx/CPtrList.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CWinApp.h"
+#include "platform/afx/CWinThread.h"
+#include "platform/afx/CWnd.h"
+#include "platform/afx/MessageMap.h"
+#include "platform/afx/WndMessageMap.h"
+#include "platform/core/CoreInspect.h"
+#include "platform/core/InputSink.h"
+#include "platform/driver.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/win/codepage.h"
+#include "platform/win/commdlg.h"
+#include "platform/win/constants.h"
+#include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
+#include "platform/win/messages.h"
+#include "platform/win/ole.h"
+#include "platform/win/shellapi.h"
+#include "platform/win/types.h"
+#include "platform/win/wchar16.h"
+#include "platform/win/window.h"
