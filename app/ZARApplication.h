@@ -14,9 +14,9 @@
 
 #include <atomic>
 #include <cstdio>
-#include <deque>
 
 #include "app/TFontMapping.h"
+#include "app/TNotificationQueue.h"
 #include "app/ZARMRUFiles.h"
 #include "app/ZARThread.h"
 #include "foundation/TArray.h"
@@ -190,12 +190,6 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   HWND GetOwnerWindow() const;
   int FormattedMessage(int id, const unsigned short* const* args, int argCount, int style);
 
-  struct SDelayedNotification {
-    ZARWnd* window;
-    int code;
-    int id;
-    void* data;
-  };
   // Takes the application lock, in attempts of 1000 ms with 100 ms pauses between them.
   void LockQueue();
   // Places the composition window at the focus control of the window's focus dialog.
@@ -204,7 +198,7 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   // Built in this order and destroyed in the reverse one; the font file is closed by the
   // destructor's body, after the fonts that read from it. The queue outlives the tooltip,
   // whose destruction flushes it.
-  std::deque<SDelayedNotification> m_notifications;  // guarded by m_lock
+  TNotificationQueue m_notifications;  // guarded by m_lock
   CCriticalSection m_lock;  // the application lock: notification queue and thread list
   ZARThreadList m_threads{&m_lock};
   ZARMRUFiles m_mruFiles;

@@ -109,11 +109,7 @@ bool ZARApplication::PostDelayedNotification(ZARWnd* wnd, int code, int id, void
   // A record without a window could only be delivered to nobody.
   if (!wnd) return false;
   LockQueue();
-  const bool queued =
-      std::any_of(m_notifications.begin(), m_notifications.end(), [&](const auto& r) {
-        return r.window == wnd && r.code == code && r.id == id && r.data == data;
-      });
-  if (!queued) m_notifications.push_back(SDelayedNotification{wnd, code, id, data});
+  const bool queued = !m_notifications.Push({wnd, code, id, data});
   m_lock.Unlock();
   if (queued) return false;
   // The loop may be blocked waiting for input: a harmless message ends the wait, so that the
@@ -128,16 +124,10 @@ bool ZARApplication::ProcessWindowMessage(ZARWnd* wnd) {
   // may wake it again.
   m_bWakePending.store(false);
   LockQueue();
-  auto it = wnd ? std::find_if(m_notifications.begin(), m_notifications.end(),
-                               [wnd](const auto& r) { return r.window == wnd; })
-                : m_notifications.begin();
-  if (it == m_notifications.end()) {
-    m_lock.Unlock();
-    return false;
-  }
-  const SDelayedNotification record = *it;
-  m_notifications.erase(it);
+  TNotificationQueue::SRecord record;
+  const bool taken = m_notifications.TakeFirst(wnd, &record);
   m_lock.Unlock();
+  if (!taken) return false;
   // Without the lock: the handler may post, flush, or destroy windows (this one included).
   if (record.window->GetSafeHwnd()) record.window->Notify(record.code, record.id, record.data);
   return true;
@@ -145,12 +135,7 @@ bool ZARApplication::ProcessWindowMessage(ZARWnd* wnd) {
 
 void ZARApplication::FlushWindowMessages(ZARWnd* wnd, int code, int id) {
   LockQueue();
-  m_notifications.erase(std::remove_if(m_notifications.begin(), m_notifications.end(),
-                                       [&](const auto& r) {
-                                         return r.window == wnd && (code == -1 || r.code == code) &&
-                                                (id == -1 || r.id == id);
-                                       }),
-                        m_notifications.end());
+  m_notifications.Flush(wnd, code, id);
   m_lock.Unlock();
 }
 
@@ -159,13 +144,13 @@ BOOL ZARApplication::OnIdle(LONG count) {
   // The platform's own housekeeping (its temporary window objects) still needs its idle steps.
   CWinApp::OnIdle(count);
   LockQueue();
-  const bool pending = !m_notifications.empty();
+  const bool pending = !m_notifications.Empty();
   m_lock.Unlock();
   if (pending) ProcessWindowMessage(nullptr);
   if (count != 0) {
     // The loop now waits for input; records still queued would wait with it.
     LockQueue();
-    const bool more = !m_notifications.empty();
+    const bool more = !m_notifications.Empty();
     m_lock.Unlock();
     if (more) ::PostMessageA(nullptr, WM_NULL, 0, 0);
     return FALSE;

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,6 +40,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Repeated runs of which the fastest counts (the "min" aggregate the ratio table reads): other
+// work on the machine only ever slows a run down.
+inline void MinOfRepetitions(benchmark::internal::Benchmark* b) {
+  b->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 struct RatioRow {
   const char* what;
   std::string ours, theirs;
@@ -46,11 +54,12 @@ struct RatioRow {
 
 // Runs the registered benchmarks and prints the ratio of each row whose two runs exist.
 inline int RunAndPrintRatios(int argc, char** argv, const std::vector<RatioRow>& rows,
-                             int width = 46) {
+                             int width = 46,
+                             const char* heading = "ratio (yardstick time / our time)") {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-*s %10s\n", width, "ratio (yardstick time / our time)", "ratio");
+  std::printf("\n%-*s %10s\n", width, heading, "ratio");
   for (const RatioRow& r : rows) {
     const auto ours = reporter.times.find(r.ours), theirs = reporter.times.find(r.theirs);
     if (ours == reporter.times.end() || theirs == reporter.times.end() || ours->second <= 0)

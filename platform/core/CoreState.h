@@ -172,6 +172,9 @@ bool ClientOrigin(HWND hwnd, POINT* origin);
 // ancestor; false when hwnd is bad.
 bool ClientRectInTop(HWND hwnd, RECT* out, POINT* originInTop);
 bool IsVisibleChain(HWND hwnd);
+// The part of `bounds` (backing-store coordinates) that hwnd's device contexts may draw on, as
+// disjoint rectangles: siblings above it and its children cut out as its styles ask.
+std::vector<RECT> VisibleRegionInTop(HWND hwnd, const RECT& bounds);
 
 // Message delivery.
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

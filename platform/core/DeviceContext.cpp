@@ -82,7 +82,8 @@ struct Surface {
   uint32_t* base = nullptr;       // row 0 (for window and screen targets)
   Bitmap* bitmap = nullptr;       // memory targets use the bitmap's row mapping
   int width = 0, height = 0;
-  RECT clip{0, 0, 0, 0};
+  RECT clip{0, 0, 0, 0};          // the bounding box of `region`
+  std::vector<RECT> region;       // what may be drawn on: disjoint pieces of the clip
   POINT origin{0, 0};
   HWND top = nullptr;             // a window target presents its changes
   bool screen = false;
@@ -108,6 +109,7 @@ bool Resolve(HDC dc, Surface* s) {
       s->width = b->width;
       s->height = b->height;
       s->clip = RECT{0, 0, b->width, b->height};
+      s->region.assign(1, s->clip);
       return true;
     }
     case DCKind::Screen: {
@@ -117,6 +119,7 @@ bool Resolve(HDC dc, Surface* s) {
       s->width = img.width;
       s->height = img.height;
       s->clip = RECT{0, 0, img.width, img.height};
+      s->region.assign(1, s->clip);
       s->screen = true;
       return true;
     }
@@ -135,7 +138,9 @@ bool Resolve(HDC dc, Surface* s) {
       s->base = top->backing.pixels.data();
       s->width = top->backing.width;
       s->height = top->backing.height;
-      s->clip = clip;
+      s->region = VisibleRegionInTop(d->hwnd, clip);
+      s->clip = RECT{0, 0, 0, 0};
+      for (const RECT& piece : s->region) UnionInto(&s->clip, piece);
       s->origin = origin;
       s->top = top->handle;
       return true;
@@ -177,10 +182,15 @@ bool CopyPixels(const Surface& dst, int x, int y, int width, int height, const S
   for (int row = d.top; row < d.bottom; ++row)
     std::memcpy(&temp[static_cast<size_t>(row - d.top) * w], src.Row(row + dys) + d.left + dxs,
                 sizeof(uint32_t) * static_cast<size_t>(w));
-  for (int row = d.top; row < d.bottom; ++row)
-    std::memcpy(dst.Row(row) + d.left, &temp[static_cast<size_t>(row - d.top) * w],
-                sizeof(uint32_t) * static_cast<size_t>(w));
-  *changed = d;
+  for (const RECT& piece : dst.region) {
+    RECT part;
+    if (!Intersect(&part, piece, d)) continue;
+    const size_t skip = static_cast<size_t>(part.left - d.left);
+    for (int row = part.top; row < part.bottom; ++row)
+      std::memcpy(dst.Row(row) + part.left, &temp[static_cast<size_t>(row - d.top) * w + skip],
+                  sizeof(uint32_t) * static_cast<size_t>(part.right - part.left));
+    UnionInto(changed, part);
+  }
   return true;
 }
 
@@ -376,18 +386,20 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   const auto* src = static_cast<const uint8_t*>(bits);
 
   // Columns: destination x in [xDest, xDest + w) reads source column xSrc + (x - xDest), which
-  // must lie in the bitmap; then clip to the surface.
-  long long x0 = std::max<long long>(xDest, static_cast<long long>(xDest) - xSrc);
-  long long x1 = std::min<long long>(static_cast<long long>(xDest) + w,
-                                     static_cast<long long>(xDest) - xSrc + dibWidth);
-  x0 = std::max<long long>(x0, s.clip.left - s.origin.x);
-  x1 = std::min<long long>(x1, s.clip.right - s.origin.x);
+  // must lie in the bitmap; then each piece of the surface's region clips them.
+  const long long c0 = std::max<long long>(xDest, static_cast<long long>(xDest) - xSrc);
+  const long long c1 = std::min<long long>(static_cast<long long>(xDest) + w,
+                                           static_cast<long long>(xDest) - xSrc + dibWidth);
   RECT changed{0, 0, 0, 0};
-  // Rows: only those that land inside the clip are walked, so a huge height costs nothing.
   const long long top = static_cast<long long>(yDest) + s.origin.y;
-  const long long j0 = std::max<long long>(0, s.clip.top - top);
-  const long long j1 = std::min<long long>(rows, s.clip.bottom - top);
-  if (x0 < x1 && !s.screen) {
+  const std::vector<RECT> nothing;  // drawing on the desktop itself has no surface to land on
+  for (const RECT& piece : s.screen ? nothing : s.region) {
+    const long long x0 = std::max<long long>(c0, piece.left - s.origin.x);
+    const long long x1 = std::min<long long>(c1, piece.right - s.origin.x);
+    if (x0 >= x1) continue;
+    // Rows: only those that land inside the piece are walked, so a huge height costs nothing.
+    const long long j0 = std::max<long long>(0, piece.top - top);
+    const long long j1 = std::min<long long>(rows, piece.bottom - top);
     for (long long j = j0; j < j1; ++j) {
       long long ty = top + j;
       // Rows of a bottom-up bitmap count from its bottom edge.
@@ -459,10 +471,12 @@ namespace {
 bool SurfacePoint(const Surface& s, int x, int y, POINT* p) {
   const long long px = static_cast<long long>(x) + s.origin.x;
   const long long py = static_cast<long long>(y) + s.origin.y;
-  if (px < s.clip.left || px >= s.clip.right || py < s.clip.top || py >= s.clip.bottom)
-    return false;
-  *p = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
-  return true;
+  for (const RECT& piece : s.region)
+    if (px >= piece.left && px < piece.right && py >= piece.top && py < piece.bottom) {
+      *p = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
+      return true;
+    }
+  return false;
 }
 }  // namespace
 
@@ -490,7 +504,8 @@ int GetClipBox(HDC dc, RECT* rect) {
   if (!rect || !Resolve(dc, &s)) return ERROR_REGION;
   *rect = RECT{s.clip.left - s.origin.x, s.clip.top - s.origin.y, s.clip.right - s.origin.x,
                s.clip.bottom - s.origin.y};
-  return RectEmpty(*rect) ? NULLREGION : SIMPLEREGION;
+  if (RectEmpty(*rect)) return NULLREGION;
+  return s.region.size() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
 int GetDeviceCaps(HDC dc, int index) {

@@ -34,4 +34,5 @@ int GetDeviceCaps(HDC dc, int index);
 #define BITSPIXEL 12
 #define NULLREGION 1
 #define SIMPLEREGION 2
+#define COMPLEXREGION 3
 #define ERROR_REGION 0

@@ -41,6 +41,23 @@ TEST_F(PumpTest, AnIdenticalRecordIsQueuedOnce) {
   EXPECT_EQ(NotifiedB(), "Notify 1 5 9");
 }
 
+// The queue's index of records must follow every way a record leaves the queue.
+TEST_F(PumpTest, ARecordMayBeQueuedAgainOnceItHasLeftTheQueue) {
+  EXPECT_TRUE(app().PostDelayedNotification(&a, 1, 5, Data(9)));
+  EXPECT_TRUE(app().PostDelayedNotification(&b, 1, 5, Data(9)));
+  EXPECT_TRUE(app().ProcessWindowMessage(&b));  // taken from behind another record
+  EXPECT_TRUE(app().PostDelayedNotification(&b, 1, 5, Data(9)));
+  EXPECT_TRUE(app().ProcessWindowMessage(nullptr));  // taken from the front
+  EXPECT_TRUE(app().PostDelayedNotification(&a, 1, 5, Data(9)));
+  EXPECT_FALSE(app().PostDelayedNotification(&b, 1, 5, Data(9)));  // still queued
+  app().FlushWindowMessages(&a, 1, -1);
+  EXPECT_TRUE(app().PostDelayedNotification(&a, 1, 5, Data(9)));
+  while (app().ProcessWindowMessage(nullptr)) {
+  }
+  EXPECT_EQ(NotifiedA(), "Notify 1 5 9; Notify 1 5 9");
+  EXPECT_EQ(NotifiedB(), "Notify 1 5 9; Notify 1 5 9");
+}
+
 TEST_F(PumpTest, ARecordWithoutAWindowIsRefused) {
   EXPECT_FALSE(app().PostDelayedNotification(nullptr, 1, 1, nullptr));
   EXPECT_FALSE(app().ProcessWindowMessage(nullptr));
