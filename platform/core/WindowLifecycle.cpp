@@ -161,7 +161,9 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
     auto& kids = Find(parent)->children;
     kids.insert(kids.begin(), hwnd);
   } else {
-    InsertTopLevel(hwnd, (exStyle & WS_EX_TOPMOST) != 0);
+    // The windows a topmost window owns are topmost too, so that they stay above it.
+    if (Window* o = Find(owner); o && (o->exStyle & WS_EX_TOPMOST)) raw->exStyle |= WS_EX_TOPMOST;
+    InsertTopLevel(hwnd, (raw->exStyle & WS_EX_TOPMOST) != 0);
     raw->backing.Resize(width, height);
     zar::platform::NativeWindowDesc desc;
     desc.x = x;
@@ -169,10 +171,10 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
     desc.width = width;
     desc.height = height;
     desc.popup = (style & WS_POPUP) != 0;
-    desc.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    desc.topmost = (raw->exStyle & WS_EX_TOPMOST) != 0;
     desc.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
     desc.style = style;
-    desc.exStyle = exStyle;
+    desc.exStyle = raw->exStyle;
     desc.title = raw->text;
     Drv().createWindow(NativeId(hwnd), desc);
     raw->nativeCreated = true;

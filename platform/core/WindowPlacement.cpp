@@ -22,6 +22,48 @@ bool IsTopmost(HWND hwnd) {
   return w && !w->parent && (w->exStyle & WS_EX_TOPMOST);
 }
 
+// Whether `owner` is somewhere up hwnd's chain of owners.
+bool OwnedBy(HWND hwnd, HWND owner) {
+  int steps = 0;  // owner chains have no cycles, but a bound costs nothing
+  for (Window* w = Find(hwnd); w && w->owner && steps < 1000; w = Find(w->owner), ++steps)
+    if (w->owner == owner) return true;
+  return false;
+}
+
+// Owned windows stay above their owners: a window that landed below its owner goes right above
+// it, and the windows it owns (directly or not) follow it to right above it, in the order they
+// had. Owned windows of a topmost window are topmost too; a topmost owned window of a normal
+// owner stays in the topmost band, above its owner anyway.
+void KeepOwnedAbove(HWND hwnd, std::vector<HWND>* list) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  if (Window* owner = Find(w->owner)) {
+    if (owner->exStyle & WS_EX_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+    auto self = std::find(list->begin(), list->end(), hwnd);
+    auto above = std::find(list->begin(), list->end(), w->owner);
+    if (self != list->end() && above != list->end() && self > above) {
+      list->erase(self);
+      list->insert(std::find(list->begin(), list->end(), w->owner), hwnd);
+    }
+  }
+  const bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
+  std::vector<HWND> group;
+  for (HWND top : *list) {
+    if (top == hwnd || !OwnedBy(top, hwnd)) continue;
+    Window* o = Find(top);
+    if (topmost) o->exStyle |= WS_EX_TOPMOST;
+    else if (o->exStyle & WS_EX_TOPMOST) continue;
+    group.push_back(top);
+  }
+  if (group.empty()) return;
+  list->erase(std::remove_if(list->begin(), list->end(),
+                             [&](HWND h) {
+                               return std::find(group.begin(), group.end(), h) != group.end();
+                             }),
+              list->end());
+  list->insert(std::find(list->begin(), list->end(), hwnd), group.begin(), group.end());
+}
+
 // Places hwnd in its sibling list: at the top of its band, at the bottom, or right below `after`.
 void Reorder(HWND hwnd, HWND after) {
   Window* w = Find(hwnd);
@@ -58,20 +100,7 @@ void Reorder(HWND hwnd, HWND after) {
     list->insert(pos + 1, hwnd);
   }
   if (!w->parent) {
-    // Owned windows stay above their owner.
-    std::vector<HWND> owned;
-    for (HWND top : *list)
-      if (Window* o = Find(top); o && o->owner == hwnd && (o->style & WS_VISIBLE))
-        owned.push_back(top);
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-      auto where = std::find(list->begin(), list->end(), hwnd);
-      auto cur = std::find(list->begin(), list->end(), *it);
-      if (cur > where) {
-        HWND moved = *cur;
-        list->erase(cur);
-        list->insert(std::find(list->begin(), list->end(), hwnd), moved);
-      }
-    }
+    KeepOwnedAbove(hwnd, list);
     for (HWND top : *list) RestackNative(top);
   }
 }
@@ -82,7 +111,9 @@ void InvalidateParentArea(Window* w) {
   InvalidateInternal(w->parent, &r, true, true);
 }
 
-void ShowState(HWND hwnd, bool visible) {
+// Showing or hiding; a top-level window that hides while active passes the activation on unless
+// `keepActivation` (SetWindowPos with SWP_NOACTIVATE: the caller decides who is activated next).
+void ShowState(HWND hwnd, bool visible, bool keepActivation = false) {
   Window* w = Find(hwnd);
   if (!w) return;
   bool was = (w->style & WS_VISIBLE) != 0;
@@ -93,7 +124,7 @@ void ShowState(HWND hwnd, bool visible) {
   if (visible) {
     w->style |= WS_VISIBLE;
     if (!w->parent && w->nativeCreated) {
-      Drv().showWindow(NativeId(hwnd), true);
+      Drv().showWindow(NativeId(hwnd), w->showCmd != SW_SHOWMINIMIZED);
       RestackNative(hwnd);
     }
     InvalidateInternal(hwnd, nullptr, true, true);
@@ -116,7 +147,7 @@ void ShowState(HWND hwnd, bool visible) {
       if (focusInside()) SetFocus(nullptr);
     }
     w = Find(hwnd);  // the focus handlers may have destroyed it
-    if (w && !w->parent && st.active == hwnd) ActivateNextWindow(hwnd);
+    if (w && !w->parent && st.active == hwnd && !keepActivation) ActivateNextWindow(hwnd);
   }
 }
 
@@ -168,7 +199,10 @@ HWND HitChildren(HWND hwnd, POINT screen) {
   POINT local{screen.x - origin.x, screen.y - origin.y};
   for (HWND kid : w->children) {
     Window* k = Find(kid);
-    if (!k || !(k->style & WS_VISIBLE) || !PointIn(k->rect, local)) continue;
+    // A minimised child shows no area of its own to point at.
+    if (!k || !(k->style & WS_VISIBLE) || k->showCmd == SW_SHOWMINIMIZED ||
+        !PointIn(k->rect, local))
+      continue;
     if (k->style & WS_DISABLED) return hwnd;  // a disabled child leaves the point to its parent
     return HitChildren(kid, screen);
   }
@@ -279,6 +313,13 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   }
   w = Find(hwnd);
   if (!w) return wasVisible;
+  if (!w->parent && w->nativeCreated && (w->style & WS_VISIBLE) &&
+      (oldShow == SW_SHOWMINIMIZED) != (w->showCmd == SW_SHOWMINIMIZED)) {
+    // A minimised window has nothing on the screen (there is no task bar to hold its icon), as
+    // the screen that core composes shows.
+    Drv().showWindow(NativeId(hwnd), w->showCmd != SW_SHOWMINIMIZED);
+    if (w->showCmd != SW_SHOWMINIMIZED) RestackNative(hwnd);
+  }
   if (oldShow != w->showCmd) SendSize(hwnd);
   w = Find(hwnd);
   if (w && activate && !w->parent && !(w->style & WS_DISABLED) &&
@@ -348,7 +389,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   if (!(flags & SWP_NOZORDER)) Reorder(hwnd, wp.hwndInsertAfter);
   if (flags & SWP_SHOWWINDOW) ShowState(hwnd, true);
-  if (flags & SWP_HIDEWINDOW) ShowState(hwnd, false);
+  if (flags & SWP_HIDEWINDOW) ShowState(hwnd, false, (flags & SWP_NOACTIVATE) != 0);
   w = Find(hwnd);
   if (!w) return TRUE;
   if (!(flags & SWP_NOACTIVATE) && !w->parent && (w->style & WS_VISIBLE) &&

@@ -43,6 +43,10 @@ class HitTest : public CoreTableTest<HitRow> {
             {WS_POPUP | WS_VISIBLE | WS_DISABLED, WS_EX_TOPMOST | WS_EX_TOOLWINDOW});
     MakeTop("E", {900, 100, 1100, 300});
     MakeTop("H", {900, 100, 1000, 200}, {WS_POPUP});                   // hidden, above E
+    HWND f = MakeTop("F", {100, 500, 300, 700});
+    MakeChild("Fm", f, {150, 150, 190, 190},                           // screen 250,650-290,690
+              {WS_CHILD | WS_VISIBLE | WS_MINIMIZE});
+    MakeTop("M", {100, 500, 200, 600}, {WS_POPUP | WS_VISIBLE | WS_MINIMIZE});  // above F
     for (auto& [hwnd, name] : journal().names) windows[name] = hwnd;
   }
   std::map<std::string, HWND> windows;
@@ -86,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitRow{"DisabledTopLevelSwallowsTheClick", 650, 150, "", 0, 0, "D"},
         HitRow{"DisabledToolWindowLetsTheClickThrough", 720, 260, "D", 120, 160, "D"},
         HitRow{"HiddenTopLevelIsSkipped", 950, 150, "E", 50, 50, "E"},
+        HitRow{"MinimisedTopLevelIsSkipped", 150, 550, "F", 50, 50, "F"},
+        HitRow{"MinimisedChildIsSkipped", 260, 660, "F", 160, 160, "F"},
         HitRow{"DesktopGetsNothing", 1200, 700, "", 0, 0, ""}),
     [](const ::testing::TestParamInfo<HitRow>& info) { return std::string(info.param.name); });
 
@@ -351,6 +357,12 @@ INSTANTIATE_TEST_SUITE_P(
                {{'A', true, kScanA}, {'A', true, kScanA}, {'A', false, kScanA}},
                {{WM_KEYDOWN, 'A', 0x001E0001}, {WM_KEYDOWN, 'A', 0x401E0001},
                 {WM_KEYUP, 'A', 0xC01E0001}}},
+        // A key-up always says the key was down before, even when its press never came (it
+        // went to another program, or to a window that is gone).
+        KeyRow{"KeyUpWithoutItsPressStillHasThePreviousStateBit",
+               false,
+               {{'A', false, kScanA}, {'A', false, kScanA}},
+               {{WM_KEYUP, 'A', 0xC01E0001}, {WM_KEYUP, 'A', 0xC01E0001}}},
         KeyRow{"AltCombinationIsASystemKeyWithTheContextBit",
                false,
                {{VK_MENU, true, kScanAlt}, {'F', true, kScanF}, {'F', false, kScanF}},
@@ -592,6 +604,122 @@ INSTANTIATE_TEST_SUITE_P(Core, Wheel,
                          [](const ::testing::TestParamInfo<WheelRow>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---------------------------------------------------------------------------------------------
+// Disabled ancestors
+
+// T (top level) holds C, which holds K; F is a sibling of C that holds the focus at first.
+struct DisabledRow {
+  const char* name;
+  const char* disabled;  // the window whose style says disabled
+  const char* target;    // the window asked to take the focus
+  friend void PrintTo(const DisabledRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class DisabledAncestor : public CoreTableTest<DisabledRow> {
+ protected:
+  void SetUp() override {
+    w["T"] = MakeTop("T", {100, 100, 400, 400});
+    w["C"] = MakeChild("C", w["T"], {10, 10, 200, 200});
+    w["K"] = MakeChild("K", w["C"], {10, 10, 100, 100});
+    w["F"] = MakeChild("F", w["T"], {210, 10, 290, 90});
+    w["U"] = MakeTop("U", {500, 100, 600, 200});  // another top-level window
+  }
+  std::map<std::string, HWND> w;
+};
+
+TEST_P(DisabledAncestor, SetFocusIsRefusedAndTheFocusStaysWhereItWas) {
+  const DisabledRow& row = GetParam();
+  SetActiveWindow(w["T"]);
+  SetFocus(w["F"]);
+  ASSERT_EQ(GetFocus(), w["F"]);
+  // Through the style, so that the focus stays on F even when F is inside the disabled window.
+  HWND off = w[row.disabled];
+  SetWindowLongA(off, GWL_STYLE, GetWindowLongA(off, GWL_STYLE) | WS_DISABLED);
+  journal().Clear();
+  EXPECT_EQ(SetFocus(w[row.target]), nullptr);
+  EXPECT_EQ(GetFocus(), w["F"]);
+  EXPECT_EQ(GetActiveWindow(), w["T"]);
+  EXPECT_TRUE(journal().Of({WM_SETFOCUS, WM_KILLFOCUS, WM_ACTIVATE}).empty())
+      << ::testing::PrintToString(journal().Trace({WM_SETFOCUS, WM_KILLFOCUS, WM_ACTIVATE}));
+}
+
+// A window may sit under an ancestor that became disabled without the focus moving (its style
+// was changed directly): its keys are not delivered while that lasts.
+TEST_P(DisabledAncestor, KeysDoNotReachAFocusWindowUnderADisabledAncestor) {
+  const DisabledRow& row = GetParam();
+  SetActiveWindow(w["T"]);
+  SetFocus(w[row.target]);
+  ASSERT_EQ(GetFocus(), w[row.target]);
+  HWND off = w[row.disabled];
+  SetWindowLongA(off, GWL_STYLE, GetWindowLongA(off, GWL_STYLE) | WS_DISABLED);
+  journal().Clear();
+  bench.Key('A');
+  bench.Type(u"a");
+  EXPECT_TRUE(journal().Of({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP}).empty())
+      << ::testing::PrintToString(journal().Trace({WM_KEYDOWN, WM_KEYUP, WM_CHAR}));
+  SetWindowLongA(off, GWL_STYLE, GetWindowLongA(off, GWL_STYLE) & ~WS_DISABLED);
+  bench.Key('A');
+  EXPECT_EQ(journal().Trace({WM_KEYDOWN, WM_KEYUP}),
+            (std::vector<std::string>{std::string(row.target) + " WM_KEYDOWN",
+                                      std::string(row.target) + " WM_KEYUP"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, DisabledAncestor,
+    ::testing::Values(DisabledRow{"TheWindowItself", "K", "K"},
+                      DisabledRow{"ItsParent", "C", "K"},
+                      DisabledRow{"ItsTopLevelWindow", "T", "K"},
+                      DisabledRow{"AChildOfADisabledTopLevelWindow", "T", "C"}),
+    [](const ::testing::TestParamInfo<DisabledRow>& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTest, FocusOnAnotherTopLevelWindowStaysWhenADisabledOneIsAsked) {
+  HWND t = MakeTop("T", {100, 100, 400, 400});
+  HWND k = MakeChild("K", t, {10, 10, 100, 100});
+  HWND u = MakeTop("U", {500, 100, 600, 200});
+  ASSERT_EQ(GetFocus(), u);
+  EnableWindow(t, FALSE);
+  EXPECT_EQ(SetFocus(k), nullptr);
+  EXPECT_EQ(GetFocus(), u);
+  EXPECT_EQ(GetActiveWindow(), u) << "a refused focus activates nothing";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer moves in the queue
+
+struct MovesRow {
+  const char* name;
+  std::vector<POINT> moves;                 // screen points, all queued before the loop runs
+  std::vector<std::string> delivered;       // "Window x,y" of each WM_MOUSEMOVE
+  friend void PrintTo(const MovesRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class QueuedMoves : public CoreTableTest<MovesRow> {};
+
+TEST_P(QueuedMoves, MovesToOneWindowCollapseIntoTheLatestButNeverAcrossWindows) {
+  const MovesRow& row = GetParam();
+  MakeTop("A", {100, 100, 200, 200});
+  MakeTop("B", {200, 100, 300, 200});
+  bench.MoveTo(50, 50);
+  journal().Clear();
+  for (POINT p : row.moves) core::InputPointerMove(p.x, p.y);
+  bench.Pump();
+  std::vector<std::string> delivered;
+  for (const Seen& s : journal().Of({WM_MOUSEMOVE}))
+    delivered.push_back(journal().Name(s.hwnd) + " " + std::to_string(s.x()) + "," +
+                        std::to_string(s.y()));
+  EXPECT_EQ(delivered, row.delivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, QueuedMoves,
+    ::testing::Values(
+        MovesRow{"SameWindowKeepsTheLast", {{110, 110}, {120, 120}, {130, 130}}, {"A 30,30"}},
+        MovesRow{"TwoWindowsKeepOneEach", {{110, 110}, {210, 110}}, {"A 10,10", "B 10,10"}},
+        MovesRow{"BackAndForth",
+                 {{110, 110}, {120, 110}, {210, 110}, {220, 110}, {130, 110}},
+                 {"A 20,10", "B 20,10", "A 30,10"}}),
+    [](const ::testing::TestParamInfo<MovesRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zar::coretest

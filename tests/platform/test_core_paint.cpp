@@ -319,5 +319,55 @@ TEST_F(CoreTest, HiddenWindowsGetNoPaintUntilTheyAreShown) {
                                               "W {0, 0, 100, 100}"}));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Erasing
+
+struct EraseRow {
+  const char* name;
+  BOOL eraseAsked;              // InvalidateRect's erase argument
+  std::optional<LRESULT> answer;  // what the window answers WM_ERASEBKGND; none: the default
+  bool erasedSent;              // WM_ERASEBKGND reaches the window
+  BOOL fErase;                  // what BeginPaint then reports
+  friend void PrintTo(const EraseRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class EraseFlag : public CoreTableTest<EraseRow> {};
+
+TEST_P(EraseFlag, BeginPaintReportsWhetherTheBackgroundStillNeedsErasing) {
+  const EraseRow& row = GetParam();
+  HWND w = MakeTop("W", {100, 100, 200, 200});
+  bench.Pump();
+  journal().Clear();
+  journal().react = [&](const Seen& s, LRESULT* result) {
+    if (s.msg != WM_ERASEBKGND || !row.answer) return false;
+    *result = *row.answer;
+    return true;
+  };
+  InvalidateRect(w, nullptr, row.eraseAsked);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(w, &ps);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(ps.fErase, row.fErase);
+  EndPaint(w, &ps);
+  auto erases = journal().Of({WM_ERASEBKGND}, w);
+  EXPECT_EQ(!erases.empty(), row.erasedSent);
+  if (!erases.empty()) {
+    EXPECT_EQ(erases[0].wParam, reinterpret_cast<WPARAM>(dc)) << "erased through the paint DC";
+  }
+  // Validated: a second cycle has nothing to erase.
+  dc = BeginPaint(w, &ps);
+  EXPECT_FALSE(ps.fErase);
+  EndPaint(w, &ps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, EraseFlag,
+    ::testing::Values(EraseRow{"ErasedByTheWindow", TRUE, 1, true, FALSE},
+                      EraseRow{"LeftUnerased", TRUE, 0, true, TRUE},
+                      EraseRow{"DefaultWithoutAClassBrushErasesNothing", TRUE, std::nullopt, true,
+                               TRUE},
+                      EraseRow{"NoEraseAsked", FALSE, 1, false, FALSE}),
+    [](const ::testing::TestParamInfo<EraseRow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zar::coretest

@@ -728,6 +728,22 @@ TEST_P(Placement, ShowCommandsAreReportedByPlacementIconicAndZoomed) {
 const RECT kNormal{100, 100, 400, 300};
 const RECT kWorkArea{0, 0, 1280, 760};
 
+TEST_F(CoreTest, AMinimisedWindowIsOffTheNativeScreenUntilItIsRestored) {
+  HWND w = MakeTop("W", {100, 100, 300, 300});
+  const auto id = reinterpret_cast<uintptr_t>(w);
+  ASSERT_TRUE(bench.driver().windows().at(id).visible);
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_FALSE(bench.driver().windows().at(id).visible);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_TRUE(bench.driver().windows().at(id).visible);
+  ShowWindow(w, SW_HIDE);
+  ShowWindow(w, SW_SHOWMINNOACTIVE);  // shown straight into the minimised state
+  EXPECT_FALSE(bench.driver().windows().at(id).visible);
+  ShowWindow(w, SW_SHOWNORMAL);
+  EXPECT_TRUE(bench.driver().windows().at(id).visible);
+}
+
 TEST_F(CoreTest, RestoringAWindowMinimisedFromMaximisedMaximisesItAgain) {
   HWND w = MakeTop("W", kNormal);
   ShowWindow(w, SW_SHOWMAXIMIZED);

@@ -85,10 +85,10 @@ uint32_t PatternPixel(int x, int y, int width, int height, int variant) {
 }
 
 HWND CreateTestWindow(int x, int y, int width, int height, int variant, DWORD style,
-                      DWORD exStyle, bool visible) {
+                      DWORD exStyle, bool visible, HWND owner) {
   RegisterOnce();
   DWORD full = static_cast<DWORD>(WS_POPUP) | style | (visible ? WS_VISIBLE : 0);
-  HWND hwnd = CreateWindowExA(exStyle, kClassName, "test", full, x, y, width, height, nullptr,
+  HWND hwnd = CreateWindowExA(exStyle, kClassName, "test", full, x, y, width, height, owner,
                               nullptr, nullptr, nullptr);
   if (hwnd) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, variant);

@@ -30,7 +30,7 @@ int CountOf(UINT message, HWND hwnd = nullptr);
 // A test window: logs its messages and paints a test pattern (variant = its user data) through
 // SetDIBitsToDevice, as the demo does.
 HWND CreateTestWindow(int x, int y, int width, int height, int variant, DWORD style = 0,
-                      DWORD exStyle = 0, bool visible = true);
+                      DWORD exStyle = 0, bool visible = true, HWND owner = nullptr);
 uint32_t PatternPixel(int x, int y, int width, int height, int variant);
 
 // Installs an X11 driver on the shared server (or skips the test when there is none).

@@ -146,6 +146,52 @@ TEST_F(WindowsTest, StackingFollowsCoreZOrder) {
   }
 }
 
+TEST_F(WindowsTest, OwnedWindowsFollowTheirOwnerOnTheServerInTheirOrder) {
+  HWND o = CreateTestWindow(10, 10, 200, 200, 0, 0, WS_EX_NOACTIVATE);
+  HWND a = CreateTestWindow(20, 20, 60, 60, 1, 0, WS_EX_NOACTIVATE, true, o);
+  HWND b = CreateTestWindow(30, 30, 60, 60, 2, 0, WS_EX_NOACTIVATE, true, o);
+  HWND x = CreateTestWindow(40, 40, 100, 100, 3, 0, WS_EX_NOACTIVATE);
+  Settle();
+  const std::vector<XId> ours = {XWin(o), XWin(a), XWin(b), XWin(x)};
+  auto bottomFirst = [&] {
+    std::vector<HWND> out;
+    for (XId id : user_->Stacking(ours))
+      out.push_back(id == XWin(o) ? o : id == XWin(a) ? a : id == XWin(b) ? b : x);
+    return out;
+  };
+  ASSERT_THAT(bottomFirst(), ElementsAre(o, a, b, x));
+  SetWindowPos(o, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle();
+  EXPECT_THAT(bottomFirst(), ElementsAre(x, o, a, b)) << "raised with the owner, order kept";
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle();
+  EXPECT_THAT(bottomFirst(), ElementsAre(x, o, a, b)) << "an owned window stops above its owner";
+  SetWindowPos(o, x, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle();
+  EXPECT_THAT(bottomFirst(), ElementsAre(o, a, b, x)) << "lowered with the owner, order kept";
+}
+
+TEST_F(WindowsTest, AMinimisedWindowLeavesTheScreenAndComesBackWhenRestored) {
+  HWND hwnd = CreateTestWindow(40, 50, 200, 100, 2);
+  HWND below = CreateTestWindow(0, 0, 300, 300, 5, 0, 0, true);
+  SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle();
+  ASSERT_TRUE(user_->Facts(XWin(hwnd)).mapped);
+  ShowWindow(hwnd, SW_MINIMIZE);
+  Settle();
+  EXPECT_FALSE(user_->Facts(XWin(hwnd)).mapped);
+  Log().clear();
+  user_->Click(100, 80);  // where the minimised window was: the one below takes it
+  Settle();
+  ASSERT_EQ(LogOf(WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(LogOf(WM_LBUTTONDOWN)[0].hwnd, below);
+  ShowWindow(hwnd, SW_RESTORE);
+  Settle();
+  EXPECT_TRUE(user_->Facts(XWin(hwnd)).mapped);
+  std::vector<XId> order = user_->Stacking({XWin(hwnd), XWin(below)});
+  EXPECT_EQ(order.back(), XWin(hwnd)) << "restored on top";
+}
+
 TEST_F(WindowsTest, TitlesAreUtf8InNetWmNameAndLatin1InWmNameWhenTheyFit) {
   HWND hwnd = CreateTestWindow(10, 10, 100, 50, 0);
   struct Row {
