@@ -27,6 +27,7 @@
 
 // The application object, its resource set, recent files and worker threads.
 #include "app/TFontMapping.h"
+#include "app/TNotificationQueue.h"
 #include "app/ZARApplication.h"
 #include "app/ZARMRUFiles.h"
 #include "app/ZARThread.h"
