@@ -34,8 +34,8 @@ ZARApplication::ZARApplication(const ZARString& appName, const char* resourceNam
       n > 0 && n < MAX_PATH && BuildResourceBasePath(exe, resourceName, base, sizeof base);
   m_szPaths[kHelpPath][0] = 0;
   // Without its resources the application cannot show anything: the quit message ends the
-  // message loop before the first window.
-  if (!SetResource(haveBase ? base : nullptr)) PostQuitMessage(0);
+  // message loop before the first window, with an exit code that says it failed.
+  if (!SetResource(haveBase ? base : nullptr)) PostQuitMessage(kMissingResourcesExitCode);
   m_bActive = true;
   // The drawing surface's highlight and disable tables, filled once for every surface.
   ZARTrueColorDC::InitColorTables();

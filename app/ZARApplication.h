@@ -40,6 +40,10 @@ class ZARApplication : public CWinApp, public ZARMessageMapHelper {
   ZARApplication(const ZARApplication&) = delete;
   ZARApplication& operator=(const ZARApplication&) = delete;
 
+  // The exit code of the quit that a resource set which cannot be opened posts: the program
+  // ends before its first window and reports the failure (0 would report success).
+  static constexpr int kMissingResourcesExitCode = 1;
+
   // The base path of a resource set from an executable's path: with a resource name, the name
   // replaces everything after the last '/' or '\\'; without one (null) the executable's
   // extension is cut off (a dot in a folder name, or a leading dot, is no extension). False

@@ -4,6 +4,7 @@
 // The string file is outside input. Its offset table has no stored length, so every entry,
 // record offset and count is checked against the file's size before it is used; a damaged
 // file gives no string, never a read outside the file or the buffer.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,11 @@ CCriticalSection& StringLookupLock() {
 
 void ShowFatal(const char* text) { MessageBoxA(nullptr, text, kFatalTitle, MB_ICONERROR); }
 
+// Beside the box, which names no file, one line on standard error says which file failed.
+void ReportResourceFile(const char* path, const char* problem) {
+  std::fprintf(stderr, "zargui: resource file %s: %s\n", path, problem);
+}
+
 // Reads string `id` of the open string file: min(count, maxUnits) units into buffer; -1 when
 // the file has no such string or the record does not lie whole within the file.
 int ReadStringRecord(FILE* file, int id, unsigned short* buffer, int maxUnits) {
@@ -98,6 +104,11 @@ bool ZARApplication::SetResource(const char* basePath) {
   }
   // A path that does not fit names no file the platform could open.
   if (!fits) {
+    if (basePath)
+      ReportResourceFile(basePath, "the path is too long");
+    else
+      std::fprintf(stderr, "zargui: resource set: its path is too long or the program's own path "
+                           "is unknown\n");
     ShowFatal(kVitalFileText);
     return false;
   }
@@ -105,18 +116,22 @@ bool ZARApplication::SetResource(const char* basePath) {
   for (int i = 0; i < 6; ++i) {
     FilePtr file(std::fopen(m_szPaths[i], "rb"));
     if (!file) {
+      ReportResourceFile(m_szPaths[i], std::strerror(errno));
       ShowFatal(kVitalFileText);
       return false;
     }
   }
   // A file too short for its language word is as damaged as a missing one.
-  int32_t dialogWord, menuWord, stringWord;
-  if (!ReadLanguageWord(m_szPaths[kDialogPath], &dialogWord) ||
-      !ReadLanguageWord(m_szPaths[kMenuPath], &menuWord) ||
-      !ReadLanguageWord(m_szPaths[kStringPath], &stringWord)) {
-    ShowFatal(kVitalFileText);
-    return false;
+  int32_t words[3];
+  const int wordPaths[3] = {kDialogPath, kMenuPath, kStringPath};
+  for (int i = 0; i < 3; ++i) {
+    if (!ReadLanguageWord(m_szPaths[wordPaths[i]], &words[i])) {
+      ReportResourceFile(m_szPaths[wordPaths[i]], "too short for its language word");
+      ShowFatal(kVitalFileText);
+      return false;
+    }
   }
+  const int32_t dialogWord = words[0], menuWord = words[1], stringWord = words[2];
   m_nLanguage = dialogWord;
   if (menuWord != dialogWord || stringWord != dialogWord)
     Message(reinterpret_cast<const unsigned short*>(kIncompatibleText), MB_ICONERROR);

@@ -91,6 +91,16 @@ class Driver {
   // The system's own message box, before any window exists. Returns the button id.
   virtual int systemMessageBox(const std::u16string& text, const std::u16string& caption,
                                unsigned type) = 0;
+
+  // What the display itself shows (under X11 the root window's pixels, other programs' windows
+  // and all), as 0xRRGGBB pixels, top-down. False when the driver has no display of its own:
+  // then core's composition of the windows is the screen.
+  virtual bool readDisplay(int* width, int* height, std::vector<uint32_t>* pixels) {
+    (void)width;
+    (void)height;
+    (void)pixels;
+    return false;
+  }
 };
 
 using DriverFactory = std::unique_ptr<Driver> (*)();

@@ -4,7 +4,8 @@
 //   zardemo [--seconds N] [--screenshot FILE]
 //
 // Without a display (or with ZAR_PLATFORM=headless) it runs on the virtual clock and writes the
-// screenshot; with a display it stays open until a window is closed or N seconds have passed.
+// screenshot; with a display it stays open until a window is closed or N seconds have passed,
+// and the screenshot is the display's own pixels. A bad argument gets the usage and status 2.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,19 +89,51 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+constexpr char kUsage[] =
+    "usage: zardemo [--seconds N] [--screenshot FILE]\n"
+    "  --seconds N        end after N seconds (a whole number from 1 to 86400); headless runs\n"
+    "                     take 2 virtual seconds unless told otherwise\n"
+    "  --screenshot FILE  where the screenshot of the screen goes (default zardemo.png)\n";
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "zardemo: %s\n%s", problem, kUsage);
+  return 2;
+}
+
+// A whole number of seconds, digits only, within [1, 86400].
+bool ParseSeconds(const char* text, int* seconds) {
+  if (!text || !*text) return false;
+  long value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
+    if (value > 86400) return false;
+  }
+  if (value < 1) return false;
+  *seconds = static_cast<int>(value);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int seconds = -1;
   std::string screenshot = "zardemo.png";
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
-      seconds = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--seconds") {
+      if (i + 1 >= argc) return Usage("--seconds needs a number");
+      if (!ParseSeconds(argv[++i], &seconds))
+        return Usage(("--seconds takes a whole number from 1 to 86400, not \"" +
+                      std::string(argv[i]) + "\"").c_str());
+    } else if (arg == "--screenshot") {
+      if (i + 1 >= argc || !*argv[i + 1]) return Usage("--screenshot needs a file name");
       screenshot = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--screenshot FILE]\n", argv[0]);
-      return 2;
+      return Usage(("unknown argument \"" + arg + "\"").c_str());
     }
   }
   auto& driver = zar::platform::CurrentDriver();
@@ -111,7 +144,10 @@ int main(int argc, char** argv) {
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = DemoProc;
   wc.lpszClassName = "ZarDemoPattern";
-  if (!RegisterClassA(&wc)) return 1;
+  if (!RegisterClassA(&wc)) {
+    std::fprintf(stderr, "zardemo: cannot register the window class\n");
+    return 1;
+  }
   HWND back = CreateWindowExA(0, "ZarDemoPattern", "Back", WS_POPUP | WS_VISIBLE, 80, 60, 480,
                               320, nullptr, nullptr, nullptr, nullptr);
   HWND front = CreateWindowExA(0, "ZarDemoPattern", "Front", WS_POPUP | WS_VISIBLE, 300, 220, 420,
@@ -132,7 +168,8 @@ int main(int argc, char** argv) {
   // Paint what is still pending so the screenshot shows the last frame.
   while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
 
-  if (!zar::test::SavePng(zar::core::CaptureScreen(), screenshot)) {
+  // Under X11 what the server shows (the root window), so the picture is what a user sees.
+  if (!zar::test::SavePng(zar::core::CaptureDisplay(), screenshot)) {
     std::fprintf(stderr, "zardemo: cannot write %s\n", screenshot.c_str());
     return 1;
   }

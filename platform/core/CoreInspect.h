@@ -35,6 +35,9 @@ struct Image {
   }
 };
 Image CaptureScreen();
+// What the display shows: the driver's own reading where it has a real display (the X server's
+// root window, other programs included), else CaptureScreen().
+Image CaptureDisplay();
 // One window's pixels (its whole window rectangle) from its top-level backing store; empty for a
 // bad handle.
 Image CaptureWindow(HWND hwnd);

@@ -20,24 +20,73 @@ std::unique_ptr<Driver>& DriverSlot() {
   return driver;
 }
 
+std::map<std::string, DriverFactory>& Factories();
+
+// The drivers ZAR_PLATFORM may name: headless, x11 when it is built in, and any registered one.
+std::string ValidDriverNames() {
+  std::string names = "headless";
+#ifdef ZAR_HAVE_X11
+  names += ", x11";
+#endif
+  for (const auto& entry : Factories())
+    if (entry.first != "headless" && entry.first != "x11") names += ", " + entry.first;
+  return names;
+}
+
+std::unique_ptr<Driver> OpenNamedDriver(const std::string& name) {
+  if (auto named = CreateNamedDriver(name)) return named;
+#ifdef ZAR_HAVE_X11
+  // zargui may be a static library: a self-registering object in the x11 files would be dropped
+  // by the linker, so the driver is asked for here.
+  if (name == "x11") return x11::CreateDriver();
+#endif
+  return nullptr;
+}
+
+bool IsKnownDriver(const std::string& name) {
+#ifdef ZAR_HAVE_X11
+  if (name == "x11") return true;
+#endif
+  return name == "headless" || Factories().count(name) != 0;
+}
+
+// A program cannot run on a driver that was asked for and is not there: it says so and ends,
+// rather than carrying on invisibly on another one.
+[[noreturn]] void FailDriverChoice(const std::string& message) {
+  std::fprintf(stderr, "zargui: %s\n", message.c_str());
+  std::exit(EXIT_FAILURE);
+}
+
+// ZAR_PLATFORM=headless|x11 is binding. Unset, x11 is tried when DISPLAY is set; without a
+// display that opens the program runs headless and says so once.
 std::unique_ptr<Driver> MakeDriverFromEnvironment() {
   const char* pick = std::getenv("ZAR_PLATFORM");
-  std::string choice = pick && *pick ? pick : "";
+  const std::string choice = pick && *pick ? pick : "";
   const char* display = std::getenv("DISPLAY");
-  if (choice.empty()) choice = display && *display ? "x11" : "headless";
-  if (choice != "headless") {
-    if (auto named = CreateNamedDriver(choice)) return named;
-#ifdef ZAR_HAVE_X11
-    // zargui is a static library: a self-registering object in the x11 files would be dropped
-    // by the linker, so the driver is asked for here.
+  const bool haveDisplay = display && *display;
+  if (choice == "headless") return std::make_unique<headless::HeadlessDriver>();
+  if (!choice.empty()) {
+    if (!IsKnownDriver(choice))
+      FailDriverChoice("ZAR_PLATFORM=" + choice + " names no display driver; valid values: " +
+                       ValidDriverNames());
+    if (auto driver = OpenNamedDriver(choice)) return driver;
     if (choice == "x11")
-      if (auto x11 = x11::CreateDriver()) return x11;
-#endif
-    std::fprintf(stderr, "zargui: display driver \"%s\" is not available; using headless\n",
-                 choice.c_str());
-  } else if (!pick || !*pick) {
-    std::fprintf(stderr, "zargui: DISPLAY is not set; using the headless driver\n");
+      FailDriverChoice(haveDisplay ? "ZAR_PLATFORM=x11, but the X display \"" +
+                                         std::string(display) + "\" cannot be opened"
+                                   : "ZAR_PLATFORM=x11, but DISPLAY is not set");
+    FailDriverChoice("ZAR_PLATFORM=" + choice + ": the display driver cannot be started");
   }
+  static std::atomic<bool> noticeGiven{false};
+  const char* notice = "DISPLAY is not set; using the headless driver";
+  if (haveDisplay) {
+    if (auto x11 = OpenNamedDriver("x11")) return x11;
+#ifdef ZAR_HAVE_X11
+    notice = "the X display cannot be opened; using the headless driver";
+#else
+    notice = "this zargui has no X11 driver; using the headless driver";
+#endif
+  }
+  if (!noticeGiven.exchange(true)) std::fprintf(stderr, "zargui: %s\n", notice);
   return std::make_unique<headless::HeadlessDriver>();
 }
 }  // namespace

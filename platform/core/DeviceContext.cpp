@@ -220,6 +220,14 @@ void ResetDeviceContexts() {
   g.bitmaps.clear();
 }
 
+Image CaptureDisplay() {
+  Image img;
+  if (Drv().readDisplay(&img.width, &img.height, &img.pixels) &&
+      img.pixels.size() == static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
+    return img;
+  return CaptureScreen();
+}
+
 Image CaptureScreen() {
   auto info = Drv().screen();
   Image img;

@@ -332,4 +332,37 @@ int X11Driver::systemMessageBox(const std::u16string& text, const std::u16string
   return 1;  // IDOK
 }
 
+bool X11Driver::readDisplay(int* width, int* height, std::vector<uint32_t>* pixels) {
+  if (!usable() || !width || !height || !pixels) return false;
+  XSync(display_, False);  // what was presented has reached the server
+  const int w = DisplayWidth(display_, screenNumber_);
+  const int h = DisplayHeight(display_, screenNumber_);
+  XImage* image = XGetImage(display_, root_, 0, 0, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (!image) return false;
+  // Each channel from its mask, so any true-colour visual reads right.
+  auto channel = [](unsigned long pixel, unsigned long mask) -> uint32_t {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+      mask >>= 1;
+      ++shift;
+    }
+    const unsigned long value = (pixel >> shift) & mask;
+    return static_cast<uint32_t>(mask == 0xFF ? value : value * 255 / mask);
+  };
+  pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+          channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 |
+          channel(p, image->blue_mask);
+    }
+  XDestroyImage(image);
+  *width = w;
+  *height = h;
+  return true;
+}
+
 }  // namespace zar::x11

@@ -99,6 +99,7 @@ class X11Driver : public platform::Driver {
   void showHelp(const std::u16string& file, unsigned command, uintptr_t data) override;
   int systemMessageBox(const std::u16string& text, const std::u16string& caption,
                        unsigned type) override;
+  bool readDisplay(int* width, int* height, std::vector<uint32_t>* pixels) override;
 
  private:
   friend std::unique_ptr<X11Driver> Open(const Options& options);

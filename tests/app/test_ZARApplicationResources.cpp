@@ -1,5 +1,6 @@
 // The application object and its resource set: the checks at construction, the language words,
 // the font mapping, the base path, the resource streams and start-up.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -95,7 +96,8 @@ TEST_F(ResourceSetTest, LanguageWordsOfDialogMenuAndStringFilesAreCompared) {
 }
 
 // Whatever keeps the set from being opened or its language words from being read is fatal:
-// the platform's own box, and a quit before any window.
+// the platform's own box, one line on standard error naming the file, and a quit before any
+// window whose exit code reports the failure.
 TEST_F(ResourceSetTest, MissingOrDamagedFileIsFatalBeforeTheFirstWindow) {
   struct Case {
     const char* what;
@@ -117,8 +119,16 @@ TEST_F(ResourceSetTest, MissingOrDamagedFileIsFatalBeforeTheFirstWindow) {
     if (c.removed) std::filesystem::remove(PathOf(name, c.removed));
     if (c.truncated) std::filesystem::resize_file(PathOf(name, c.truncated), 3);
     if (c.longName) name = relative_ + "/" + std::string(MAX_PATH, 'n');
+    std::string expected = "path is too long";
+    if (c.removed) expected = PathOf(name, c.removed) + ": No such file or directory";
+    if (c.truncated) expected = PathOf(name, c.truncated) + ": too short for its language word";
     {
+      ::testing::internal::CaptureStderr();
       TestApp app(ZARString(W(u"App")), name.c_str());
+      const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(diagnostic.rfind("zargui: resource ", 0), 0u) << diagnostic;
+      EXPECT_NE(diagnostic.find(expected), std::string::npos) << diagnostic;
+      EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1) << diagnostic;
       const auto& boxes = Boxes();
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, kVitalText);
@@ -126,7 +136,8 @@ TEST_F(ResourceSetTest, MissingOrDamagedFileIsFatalBeforeTheFirstWindow) {
       EXPECT_EQ(boxes[0].type, static_cast<unsigned>(MB_ICONERROR));
       EXPECT_EQ(app.GetApplicationLanguage(), 0);
       EXPECT_TRUE(bench_.Pump());
-      EXPECT_EQ(bench_.exitCode(), 0);
+      EXPECT_EQ(bench_.exitCode(), ZARApplication::kMissingResourcesExitCode);
+      EXPECT_NE(ZARApplication::kMissingResourcesExitCode, 0);
       EXPECT_TRUE(bench_.driver().windows().empty());
     }
   }

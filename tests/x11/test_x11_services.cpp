@@ -77,3 +77,28 @@ TEST_F(ServicesTest, TheCompositionWindowPositionBecomesTheInputContextSpot) {
 
 }  // namespace
 }  // namespace zar::x11test
+
+namespace zar::x11test {
+namespace {
+
+using DisplayCaptureTest = X11Test;
+
+// The display's own pixels: the root window's colour where no window is (not core's desktop
+// colour), and the window where it is, exactly as the test kit reads the root.
+TEST_F(DisplayCaptureTest, CaptureDisplayReadsWhatTheServerShows) {
+  constexpr uint32_t kRoot = 0x204060;
+  user_->SetRootColour(kRoot);
+  CreateTestWindow(40, 30, 120, 80, 1);
+  Settle();
+  const core::Image shown = core::CaptureDisplay();
+  const core::Image root = user_->CaptureRoot();
+  ASSERT_EQ(shown.width, root.width);
+  ASSERT_EQ(shown.height, root.height);
+  EXPECT_EQ(shown.At(5, 5), kRoot);
+  EXPECT_NE(shown.At(5, 5), core::kDesktopColour);
+  EXPECT_TRUE(shown.pixels == root.pixels);
+  EXPECT_NE(shown.At(60, 50), kRoot);
+}
+
+}  // namespace
+}  // namespace zar::x11test

@@ -296,7 +296,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(DriverSelection, X11WhenTheDisplayOpensElseHeadlessWithANotice) {
+TEST(DriverSelection, X11WhenTheDisplayOpensElseHeadlessWithANoticeWhenUnset) {
   XServer& server = XServer::Shared();
   if (!server.ok()) GTEST_SKIP() << "no X server could be started: " << server.reason();
   struct Row {
@@ -312,8 +312,6 @@ TEST(DriverSelection, X11WhenTheDisplayOpensElseHeadlessWithANotice) {
       {"headless", good.c_str(), "headless", nullptr},
       {nullptr, nullptr, "headless", "DISPLAY is not set"},
       {nullptr, ":4711", "headless", "cannot open the X display \":4711\""},
-      {"x11", ":4711", "headless", "using headless"},
-      {"wayland", good.c_str(), "headless", "\"wayland\" is not available"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.platform ? row.platform : "(unset)") + " on " +
@@ -331,6 +329,33 @@ TEST(DriverSelection, X11WhenTheDisplayOpensElseHeadlessWithANotice) {
       EXPECT_EQ(said, "");
   }
   platform::InstallDriver(std::make_unique<headless::HeadlessDriver>());
+}
+
+// A driver that was asked for by name and cannot start ends the program with a message; it never
+// falls back to another one.
+TEST(DriverSelectionDeathTest, ANamedDriverThatCannotStartEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* platform;
+    const char* display;
+    const char* message;  // a regular expression
+  };
+  const Row rows[] = {
+      {"x11", ":4711", "ZAR_PLATFORM=x11, but the X display \":4711\" cannot be opened"},
+      {"x11", nullptr, "ZAR_PLATFORM=x11, but DISPLAY is not set"},
+      {"wayland", ":4711", "ZAR_PLATFORM=wayland names no display driver; valid values: headless, x11"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.platform);
+    EXPECT_EXIT(
+        {
+          ScopedEnv platform("ZAR_PLATFORM", row.platform);
+          ScopedEnv display("DISPLAY", row.display);
+          platform::InstallDriver(nullptr);
+          platform::CurrentDriver();
+        },
+        ::testing::ExitedWithCode(1), row.message);
+  }
 }
 
 TEST(DriverOpen, ABadDisplayNameFailsWithAMessage) {
