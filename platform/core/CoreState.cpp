@@ -263,6 +263,8 @@ void PixelBuffer::Resize(int w, int h) {
   std::vector<uint32_t> next(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   int copyW = w < width ? w : width;
   int copyH = h < height ? h : height;
+  // An empty store has no pixel array at all: nothing to copy from or to.
+  if (copyW == 0) copyH = 0;
   for (int y = 0; y < copyH; ++y)
     std::memcpy(next.data() + static_cast<size_t>(y) * w, Row(y), sizeof(uint32_t) * copyW);
   pixels.swap(next);

@@ -175,6 +175,45 @@ INSTANTIATE_TEST_SUITE_P(
                 {-1, {}, 0, 0}}),
     [](const ::testing::TestParamInfo<BlitRow>& info) { return std::string(info.param.name); });
 
+// A window's backing store follows its size through zero width and zero height, keeping the
+// top-left pixels that both sizes share and clearing the rest.
+TEST_F(CoreTest, BackingStoreGrowsAndShrinksThroughZeroSizes) {
+  HWND w = MakeTop("W", {100, 100, 106, 106});
+  bench.Pump();
+  const Dib dib = MakeDib(6, 6, 32, true, 0, 6);
+  auto draw = [&] {
+    HDC dc = GetDC(w);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 6, 6, 0, 0, 0, 6, dib.bits.data(), &dib.info,
+                                DIB_RGB_COLORS),
+              6);
+    ReleaseDC(w, dc);
+  };
+  struct Step {
+    int width, height;
+    bool drawFirst;  // the picture is drawn before the resize
+    int keptWidth, keptHeight;  // the top-left part that still shows it
+  } steps[] = {
+      {0, 6, true, 0, 0},  {0, 0, false, 0, 0}, {4, 0, false, 0, 0}, {4, 3, false, 0, 0},
+      {8, 7, true, 4, 3},  {8, 0, true, 0, 0},  {0, 7, false, 0, 0}, {5, 5, false, 0, 0},
+      {3, 2, true, 3, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << step.width << " x " << step.height);
+    if (step.drawFirst) draw();
+    ASSERT_TRUE(SetWindowPos(w, nullptr, 0, 0, step.width, step.height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    bench.Pump();
+    const core::Image window = core::CaptureWindow(w);
+    ASSERT_EQ(window.width, step.width);
+    ASSERT_EQ(window.height, step.height);
+    for (int y = 0; y < step.height; ++y)
+      for (int x = 0; x < step.width; ++x) {
+        const bool kept = x < step.keptWidth && y < step.keptHeight;
+        ASSERT_EQ(window.At(x, y) & 0xFFFFFF, kept ? SourcePixel(x, y) : 0u) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(CoreTest, DibToAChildIsClippedToTheChild) {
   HWND w = MakeTop("W", {100, 100, 120, 120});
   HWND c = MakeChild("C", w, {3, 2, 7, 6});

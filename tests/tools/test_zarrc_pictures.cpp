@@ -3,6 +3,7 @@
 // PICTURE statements and damaged picture files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,11 +276,39 @@ TEST_F(ZarrcPictures, BadPictureStatementsGiveTheirLineAndReason) {
   }
 }
 
+// A PNG's header only claims a size: one whose file cannot hold that many pixels is refused
+// before a buffer is made for them, while a large image that compresses well is read.
+TEST_F(ZarrcPictures, PngThatClaimsMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
+  WritePng(Path("small.png"), 8, 8, PNG_FORMAT_GRAY, std::vector<uint8_t>(64, 9));
+  std::string bytes = ReadFile(Path("small.png"));
+  // The IHDR chunk: width and height at 16 and 20, its CRC (over type and data) at 29.
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  put32(16, 8000);
+  put32(20, 8000);
+  put32(29, static_cast<uint32_t>(
+                ::crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17)));
+  std::ofstream(Path("claims.png"), std::ios::binary) << bytes;
+  WritePng(Path("plain.png"), 1000, 1000, PNG_FORMAT_GRAY, std::vector<uint8_t>(1000000, 0));
+  ASSERT_LT(std::filesystem::file_size(Path("plain.png")), 8000u);  // compressed 1000:1 or so
+
+  ResourceSet set;
+  Diagnostic error;
+  EXPECT_FALSE(Parse("LANGUAGE 1\nPICTURE 1 \"claims.png\"", &set, &error));
+  EXPECT_EQ(error.ToString(), Path("set.zrc") + ":2: picture 1: " + Path("claims.png") +
+                                  " is 8000 x 8000 pixels, more than its " +
+                                  std::to_string(bytes.size()) + " bytes can hold");
+  ASSERT_TRUE(Parse("LANGUAGE 1\nPICTURE 1 MASK \"plain.png\"", &set, &error)) << error.ToString();
+  EXPECT_EQ(set.pictures.at(1).width, 1000);
+  EXPECT_EQ(set.pictures.at(1).height, 1000);
+}
+
 // Damaged picture files: each finding is reported by the dump, nothing is read outside the file.
 struct DamagedPictures {
   const char* what;
   std::function<void(std::vector<uint8_t>*)> damage;
-  const char* problem;
+  const char* problem;  // "": a sound file, read whole
 };
 
 TEST_F(ZarrcPictures, DamagedPictureFilesAreReportedNotTrusted) {
@@ -306,6 +335,22 @@ TEST_F(ZarrcPictures, DamagedPictureFilesAreReportedNotTrusted) {
        "set.zrb: picture 0: 1 parts of 1073741824 x 2 pixels are too wide for a line of pixels"},
       {"too many parts", [](auto* b) { PutU32(b, 264, 0x7FFFFFFF); },
        "set.zrb: picture 0: 2147483647 parts of 2 x 2 pixels run past the end of the file"},
+      // parts x height x bytes per line is 2^64: a product taken in 64 bits wraps to 0.
+      {"sizes whose product wraps", [](auto* b) {
+         PutU32(b, 264, 16);
+         PutU32(b, 272, 1u << 28);
+         PutU32(b, 276, 1u << 30);
+       }, "set.zrb: picture 0: 16 parts of 268435456 x 1073741824 pixels run past the end of the file"},
+      {"mask sizes whose product wraps", [](auto* b) {
+         PutU32(b, 296, 16);
+         PutU32(b, 304, (1u << 30) - 1);
+         PutU32(b, 308, 1u << 30);
+       }, "set.zrb: picture 1: 16 parts of 1073741823 x 1073741824 pixels run past the end of the file"},
+      // Exactly as many pixel bytes as the file holds, and one more.
+      {"pixels to the last byte", [](auto* b) { PutU32(b, 308, 5); b->resize(312 + 5 * 4); },
+       ""},
+      {"pixels one byte past the end", [](auto* b) { PutU32(b, 308, 5); b->resize(312 + 5 * 4 - 1); },
+       "set.zrb: picture 1: 1 parts of 3 x 5 pixels run past the end of the file"},
       {"pixels cut short", [](auto* b) { b->resize(b->size() - 1); },
        "set.zrb: picture 1: 1 parts of 3 x 1 pixels run past the end of the file"},
       {"unknown flag", [](auto* b) { PutU32(b, 268, 0x11); },
@@ -322,7 +367,12 @@ TEST_F(ZarrcPictures, DamagedPictureFilesAreReportedNotTrusted) {
     std::vector<Diagnostic> problems;
     DecodeSetImage(image, "set", &set, &problems);
     const std::string all = Joined(problems);
-    EXPECT_NE(all.find(c.problem), std::string::npos) << c.what << ":\n" << all;
+    if (*c.problem == '\0') {
+      EXPECT_EQ(all, "") << c.what;
+      EXPECT_EQ(set.pictures.at(1).height, 5) << c.what;
+    } else {
+      EXPECT_NE(all.find(c.problem), std::string::npos) << c.what << ":\n" << all;
+    }
   }
 }
 
