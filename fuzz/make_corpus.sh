@@ -14,4 +14,15 @@ for script in fuzz/seeds/*.zrc tests/fixtures/app_good.zrc; do
   "$build/tools/zarrc/zarrc" "$script" -o "$sets/$name"
   bases+=("$sets/$name")
 done
+# Sets with fonts and pictures: the test fixtures the asan preset builds.
+for name in pictures tooltip; do
+  if [ -e "build/asan/tests/zr/$name.zrf" ]; then
+    bases+=("build/asan/tests/zr/$name")
+  else
+    echo "make_corpus.sh: build/asan/tests/zr/$name.* missing (build the asan preset first)" >&2
+  fi
+done
 "$build/fuzz/fuzz_make_seeds" fuzz/corpus "${bases[@]}"
+# The script parser's seeds: the example script; corpus/zarrc_script/files, written by hand,
+# names the files that the target puts beside its scripts.
+cp tools/zarrc/example.zrc fuzz/corpus/zarrc_script/example

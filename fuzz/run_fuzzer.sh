@@ -7,5 +7,8 @@ target=$1
 corpus=$2
 work=$3
 mkdir -p "$work/new" "$work/artifacts"
+# Inputs up to 8 KiB, or as long as the largest seed, which would be cut short otherwise.
+max_len=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+[ "${max_len:-0}" -gt 8192 ] || max_len=8192
 exec "$target" -max_total_time="${ZAR_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=8192 -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/new" "$corpus"
+  -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/new" "$corpus"

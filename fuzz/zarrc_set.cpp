@@ -1,22 +1,13 @@
 // The resource compiler's reader of the six resource files (zarrc --dump). The input is the six
 // files one after the other, each behind its 32-bit little-endian length. What the reader
-// accepts without a finding must compile back to the very same bytes.
+// accepts without a finding, fonts and pictures included, must compile back to the very same
+// bytes.
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tools/zarrc/ScriptParser.h"
-#include "tools/zarrc/ScriptPrinter.h"
-#include "tools/zarrc/SetReader.h"
-#include "tools/zarrc/SetWriter.h"
+#include "fuzz/ZarrcRoundTrip.h"
 
 namespace {
-
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  __builtin_trap();
-}
 
 zar::rc::SetImage Split(const uint8_t* data, size_t size) {
   zar::rc::SetImage image;
@@ -37,18 +28,8 @@ zar::rc::SetImage Split(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const zar::rc::SetImage image = Split(data, size);
-  zar::rc::ResourceSet set;
-  std::vector<zar::rc::Diagnostic> problems;
-  zar::rc::DecodeSetImage(image, "fuzz", &set, &problems);
-  const std::string script = zar::rc::PrintScript(set);
-  if (!problems.empty()) return 0;
-  zar::rc::ResourceSet again;
-  zar::rc::Diagnostic error;
-  if (!zar::rc::ParseScript(script, "dump", &again, &error)) Broken("the dump does not parse");
-  zar::rc::SetImage rebuilt;
-  std::string why;
-  if (!zar::rc::BuildSetImage(again, &rebuilt, &why)) Broken("the dump does not build");
-  if (rebuilt.files != image.files) Broken("the dump compiles to other bytes");
+  // The dump's glyph dumps and PNGs go where the script's re-parse looks for them.
+  static const zarfuzz::PrivateFolder folder("zarrc-set-fuzz");
+  zarfuzz::DumpCompilesBack(Split(data, size), folder);
   return 0;
 }

@@ -280,6 +280,19 @@ TEST_F(ZarrcTest, OutputFoldersAreCreatedAndErrorsNameTheUsersPath) {
   EXPECT_FALSE(std::filesystem::exists(Path("taken.zrf")));
 }
 
+// A script that cannot be read is refused with the system's reason, a folder too (it is not
+// an empty script).
+TEST_F(ZarrcTest, UnreadableScriptIsRefusedWithTheReason) {
+  std::filesystem::create_directories(Path("folder.zrc"));
+  ToolRun run = Zarrc("'" + Path("folder.zrc") + "' -o '" + Path("set") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Path("folder.zrc") + ": cannot read: Is a directory\n");
+  run = Zarrc("'" + Path("none.zrc") + "' -o '" + Path("set") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Path("none.zrc") + ": cannot open: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("set.zrs")));
+}
+
 TEST_F(ZarrcTest, BadScriptReportsFileAndLineWritesNothingAndFails) {
   std::ofstream(Path("bad.zrc")) << "LANGUAGE 1\nSTRINGTABLE\n{\n  4 \"four\"\n  4 \"again\"\n}\n";
   ToolRun run = Zarrc("'" + Path("bad.zrc") + "' -o '" + Path("bad") + "'");

@@ -42,4 +42,8 @@ class FileBatch {
   std::vector<Entry> entries_;
 };
 
+// Reads the whole file. False with "cannot open: reason" or "cannot read: reason" (the system's
+// message; a folder cannot be read) otherwise.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
+
 }  // namespace zar::rc

@@ -1,11 +1,8 @@
 #include "tools/zarrc/FontStatement.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/ScriptPrinter.h"
 
@@ -22,17 +19,11 @@ bool LoadFontRecord(const std::string& scriptFile, FontResource* font, std::stri
     return RasterizeFont(path, options, &glyphs, problem) &&
            BuildFontRecord(glyphs, &font->record, problem);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *problem = "cannot read the glyph dump " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  font->record.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *problem = "cannot read the glyph dump " + path;
-    return false;
-  }
   std::string reason;
+  if (!ReadWholeFile(path, &font->record, &reason)) {
+    *problem = "the glyph dump " + path + ": " + reason;
+    return false;
+  }
   if (!CheckFontRecord(font->record, &reason)) {
     *problem = "the glyph dump " + path + " is not a sound font record: " + reason;
     return false;

@@ -1,10 +1,9 @@
 #include "tools/zarrc/ScriptParser.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontStatement.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/PictureRecords.h"
@@ -329,18 +328,13 @@ bool ParseScript(const std::string& text, const std::string& fileName, ResourceS
 }
 
 bool ParseScriptFile(const std::string& path, ResourceSet* set, Diagnostic* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = Diagnostic{path, 0, std::string("cannot read: ") + std::strerror(errno)};
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, &bytes, &reason)) {
+    *error = Diagnostic{path, 0, reason};
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *error = Diagnostic{path, 0, "cannot read"};
-    return false;
-  }
-  return ParseScript(text.str(), path, set, error);
+  return ParseScript(std::string(bytes.begin(), bytes.end()), path, set, error);
 }
 
 }  // namespace zar::rc

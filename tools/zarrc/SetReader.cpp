@@ -1,11 +1,9 @@
 #include "tools/zarrc/SetReader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
 #include "tools/zarrc/PictureRecords.h"
 
@@ -198,22 +196,9 @@ void Decoder::Run() {
 bool ReadSetImage(const std::string& base, SetImage* image, Diagnostic* error) {
   for (int i = 0; i < kFileKindCount; ++i) {
     const std::string path = base + ExtensionOf(static_cast<FileKind>(i));
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-      *error = Diagnostic{path, 0, std::string("cannot open: ") + std::strerror(errno)};
-      return false;
-    }
-    std::vector<uint8_t>& bytes = image->files[i];
-    bytes.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(file) != 0;
-    const int reason = errno;
-    std::fclose(file);
-    if (failed) {
-      *error = Diagnostic{path, 0, std::string("cannot read: ") + std::strerror(reason)};
+    std::string reason;
+    if (!ReadWholeFile(path, &image->files[i], &reason)) {
+      *error = Diagnostic{path, 0, reason};
       return false;
     }
   }
