@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs ZarGui into a temporary prefix, static and shared, and builds and runs the host project
-# tests/consumer against each install: once through find_package, once through pkg-config. The
-# package builds are kept in build/package-*; the prefixes and the consumer's builds are removed.
-# ZAR_JOBS sets the parallelism.
+# tests/consumer against each install: once through find_package, once through pkg-config; then
+# once more with ZarGui's source tree as its subproject. The package builds are kept in
+# build/package-*; the prefixes and the consumer's builds are removed. ZAR_JOBS sets the
+# parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ZAR_JOBS:-$(nproc)}
@@ -18,14 +19,16 @@ for kind in static shared; do
   cmake --install "build/package-$kind" --prefix "$work/$kind" >/dev/null
 done
 
-consumer() {  # name, how, C++ compiler, prefix
+consumer() {  # how, C++ compiler, install (static, shared or none)
   local build="$work/consumer-$1"
-  echo "== consumer through $2 ($3, $4 install)"
-  env PKG_CONFIG_PATH="$work/$4/lib/pkgconfig" \
-    cmake -S tests/consumer -B "$build" -G Ninja -DZAR_CONSUMER_USE="$2" \
-      -DCMAKE_CXX_COMPILER="$3" -DCMAKE_PREFIX_PATH="$work/$4" >/dev/null
+  echo "== consumer through $1 ($2, $3)"
+  env PKG_CONFIG_PATH="$work/$3/lib/pkgconfig" \
+    cmake -S tests/consumer -B "$build" -G Ninja -DZAR_CONSUMER_USE="$1" \
+      -DCMAKE_CXX_COMPILER="$2" -DCMAKE_PREFIX_PATH="$work/$3" \
+      -DZAR_CONSUMER_ZARGUI_SOURCE="$PWD" >/dev/null
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure
 }
-consumer find_package find_package g++ static
-consumer pkg-config pkg-config clang++ shared
+consumer find_package g++ static
+consumer pkg-config clang++ shared
+consumer subdirectory g++ none

@@ -14,5 +14,5 @@ cmake --build --preset fuzz -j "$jobs"
 ZAR_FUZZ_SECONDS=5 ctest --preset fuzz -j "$jobs"
 # The installed package: a static and a shared build, each installed into a temporary prefix,
 # and tests/consumer built against them as a user would, through find_package (static, g++) and
-# through pkg-config (shared, clang).
+# through pkg-config (shared, clang), and with the source tree as a subproject.
 scripts/consumer-test.sh

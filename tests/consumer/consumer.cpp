@@ -2,9 +2,16 @@
 // paints a gradient and a line of text and counts its clicks, driven through the installed
 // headless test bench. Exits 0 when what the bench reads back is right, 1 (with the reason on
 // standard error) otherwise.
+#ifdef ZAR_CONSUMER_IN_TREE
+// Built with ZarGui as a subproject, the headers are found from the source tree.
+#include "platform/headless/testkit/Bench.h"
+#include "platform/headless/testkit/Png.h"
+#include "zargui.h"
+#else
 #include <zargui/platform/headless/testkit/Bench.h>
 #include <zargui/platform/headless/testkit/Png.h>
 #include <zargui/zargui.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +29,12 @@ const CLR kText(255, 255, 255);
 
 class ConsumerApp : public ZARApplication {
  public:
+  // Without ZAR_CONSUMER_RESOURCE the set beside the program under its own name.
+#ifdef ZAR_CONSUMER_RESOURCE
+  ConsumerApp() : ZARApplication(ZARString("Consumer"), ZAR_CONSUMER_RESOURCE) {}
+#else
   ConsumerApp() : ZARApplication(ZARString("Consumer"), nullptr) {}
+#endif
   void LoadFile(const unsigned short*) override {}
   bool CanCloseApplication() override { return true; }
 };
