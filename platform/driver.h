@@ -28,6 +28,16 @@ struct NativeWindowDesc {
   uint32_t style = 0;        // the window's own style bits, for drivers that need more detail
   uint32_t exStyle = 0;
   std::u16string title;
+  // A caption or sizing border: the window system draws the frame (X11: the window manager).
+  bool decorated = false;
+  // Size limits for the user's resizing, from WM_GETMINMAXINFO; 0 = no limit.
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+
+// A window icon: 32-bit pixels B,G,R,A (A 0 transparent, 255 opaque), rows top-down.
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
 };
 
 // Stock cursor shapes the core asks a driver to show; created cursors come as planes.
@@ -68,6 +78,13 @@ class Driver {
   virtual void restack(NativeWindowId id, NativeWindowId zorderBelow) = 0;
   virtual void setTitle(NativeWindowId id, const std::u16string& title) = 0;
   virtual void activateWindow(NativeWindowId id) = 0;
+  // Styles changed after creation (topmost, no-activate, decoration, size limits): the desc holds
+  // the window's current facts.
+  virtual void restyle(NativeWindowId, const NativeWindowDesc&) {}
+  // The placement's show state changed: SW_SHOWNORMAL 1, SW_SHOWMINIMIZED 2, SW_SHOWMAXIMIZED 3.
+  virtual void setWindowState(NativeWindowId, int) {}
+  // The window's big and small icons (either may be empty: none).
+  virtual void setIcon(NativeWindowId, const IconImage&, const IconImage&) {}
   // Pixels of a backing store (32-bit B,G,R,x rows, top-down, `stride` bytes) changed inside the
   // given rectangle of the window; the driver presents that rectangle.
   virtual void present(NativeWindowId id, const uint8_t* pixels, int stride, int width, int height,
@@ -80,6 +97,8 @@ class Driver {
   virtual void warpPointer(int x, int y) = 0;
   virtual void confinePointer(bool on, int left, int top, int right, int bottom) = 0;
   virtual void grabPointer(NativeWindowId id, bool on) = 0;
+  // Every key goes to this window while on (an open menu), whatever the window system focuses.
+  virtual void grabKeyboard(NativeWindowId, bool) {}
 
   // Input method spot (screen coordinates of the composition window).
   virtual void setImeSpot(NativeWindowId id, int x, int y) = 0;

@@ -29,6 +29,13 @@ HWND ActivateInternal(HWND top, bool clicked) {
     if (Find(old)) CallProc(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
   }
   st.active = top && Find(top) ? top : nullptr;
+  // Every owner up the chain remembers its last active pop-up (GetLastActivePopup).
+  for (Window* o = Find(st.active); o && o->owner;) {
+    Window* up = Find(o->owner);
+    if (!up) break;
+    up->lastActivePopup = st.active;
+    o = up;
+  }
   bool appWas = st.appActive;
   st.appActive = st.active != nullptr;
   if (appWas != st.appActive) {

@@ -166,8 +166,8 @@ bool ClientOrigin(HWND hwnd, POINT* origin) {
   if (!w) return false;
   LONG x = 0, y = 0;
   while (w) {
-    x += w->rect.left;
-    y += w->rect.top;
+    x += w->rect.left + w->ncInset.left;
+    y += w->rect.top + w->ncInset.top;
     w = w->parent ? Find(w->parent) : nullptr;
   }
   origin->x = x;
@@ -181,17 +181,20 @@ bool ClientRectInTop(HWND hwnd, RECT* out, POINT* originInTop) {
   // Walk up, accumulating the offset of hwnd's client area inside the top-level window and
   // clipping to each ancestor's client area.
   LONG x = 0, y = 0;
-  RECT clip{0, 0, w->Width(), w->Height()};
+  RECT clip{0, 0, w->ClientWidth(), w->ClientHeight()};
   Window* cur = w;
   while (cur->parent) {
     x += cur->rect.left;
     y += cur->rect.top;
     Window* parent = Find(cur->parent);
     if (!parent) return false;
-    RECT parentClient{-x, -y, parent->Width() - x, parent->Height() - y};
+    RECT parentClient{-x, -y, parent->ClientWidth() - x, parent->ClientHeight() - y};
     Intersect(&clip, clip, parentClient);
     cur = parent;
   }
+  // The top-level window's non-client part sits between its window and client origins.
+  x += cur->ncInset.left;
+  y += cur->ncInset.top;
   out->left = clip.left + x;
   out->top = clip.top + y;
   out->right = clip.right + x;

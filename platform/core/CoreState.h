@@ -80,10 +80,25 @@ struct Window {
   PixelBuffer backing;     // top-level windows only
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
+  // Non-client part: how far the client area sits inside the window rectangle on each side. Only
+  // a top-level window's menu bar takes room today (see MenuBar.cpp).
+  RECT ncInset{0, 0, 0, 0};
+  HMENU menu = nullptr;    // top-level windows: the menu bar
+  bool ncPaint = false;    // the non-client part waits for WM_NCPAINT
+  HWND lastActivePopup = nullptr;  // owners: the owned window activated last
+  bool hiddenWithOwner = false;    // hidden by ShowOwnedPopups, shown again by it
 
   bool IsChild() const { return parent != nullptr; }
   int Width() const { return rect.right - rect.left; }
   int Height() const { return rect.bottom - rect.top; }
+  int ClientWidth() const {
+    int cw = Width() - ncInset.left - ncInset.right;
+    return cw > 0 ? cw : 0;
+  }
+  int ClientHeight() const {
+    int ch = Height() - ncInset.top - ncInset.bottom;
+    return ch > 0 ? ch : 0;
+  }
 };
 
 struct Timer {
@@ -208,6 +223,24 @@ void ResetDeviceContexts();
 // The drop target registered for a window, and dropping it when the window goes.
 struct IDropTarget* DropTargetOf(HWND hwnd);
 void ForgetDropTarget(HWND hwnd);
+// Non-client bookkeeping (MenuBar.cpp): recomputes the window's insets after a size or menu change
+// (the client area moves and WM_NCPAINT is due); the hit-test code of a screen point inside a
+// top-level window's non-client part (HTNOWHERE in the client area); painting the non-client part
+// now; the default processing of the non-client and menu-keyboard messages (true when handled).
+void RecalcNonClient(HWND hwnd);
+int NonClientHitTest(HWND top, POINT screen);
+void PaintNonClient(HWND hwnd);
+bool MenuDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// Tells the driver a top-level window's current styles and size limits (WM_GETMINMAXINFO).
+void SyncNativeStyle(HWND top);
+// The native description of a top-level window as it is now.
+platform::NativeWindowDesc NativeDescOf(HWND top);
+// The window's WM_SETICON icons reach the driver; created icons are dropped between tests.
+void PushWindowIcons(HWND hwnd);
+void ResetIcons();
+// A window's menu goes with it; a menu that is destroyed leaves its windows.
+void ForgetWindowMenu(HWND hwnd);
+void ResetMenus();
 // Reset to a clean slate between tests: every window destroyed, queues, timers and input emptied.
 void ResetForTests();
 

@@ -9,6 +9,8 @@ namespace {
 LRESULT DefCommon(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wide) {
   Window* w = Find(hwnd);
   if (!w) return 0;
+  LRESULT menuResult = 0;
+  if (MenuDefaultProcessing(hwnd, msg, wParam, lParam, &menuResult)) return menuResult;
   switch (msg) {
     case WM_NCCREATE:
       return TRUE;
@@ -84,7 +86,9 @@ LRESULT DefCommon(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wide) 
       if (!(wp->flags & SWP_NOMOVE)) SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(wp->x, wp->y));
       if (!(wp->flags & SWP_NOSIZE) && Find(hwnd)) {
         WPARAM type = IsZoomed(hwnd) ? SIZE_MAXIMIZED : IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED;
-        SendMessageA(hwnd, WM_SIZE, type, MAKELPARAM(wp->cx, wp->cy));
+        RECT client{0, 0, 0, 0};
+        GetClientRect(hwnd, &client);  // WM_SIZE carries the client size
+        SendMessageA(hwnd, WM_SIZE, type, MAKELPARAM(client.right, client.bottom));
       }
       return 0;
     }
@@ -110,6 +114,7 @@ LRESULT DefCommon(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wide) 
         old = w->smallIcon;
         w->smallIcon = icon;
       }
+      PushWindowIcons(hwnd);
       return reinterpret_cast<LRESULT>(old);
     }
     case 0x007F:  // WM_GETICON

@@ -32,6 +32,7 @@ struct DeviceContext {
   DCKind kind = DCKind::Window;
   HWND hwnd = nullptr;
   bool paint = false;
+  bool wholeWindow = false;    // GetWindowDC: the window rectangle, non-client part included
   RECT paintRect{0, 0, 0, 0};  // client coordinates
   HBITMAP bitmap = nullptr;
   HBITMAP defaultBitmap = nullptr;
@@ -129,6 +130,12 @@ bool Resolve(HDC dc, Surface* s) {
       RECT clip;
       POINT origin;
       if (!ClientRectInTop(d->hwnd, &clip, &origin)) return false;
+      if (d->wholeWindow) {
+        Window* w = Find(d->hwnd);
+        origin.x -= w->ncInset.left;
+        origin.y -= w->ncInset.top;
+        clip = RECT{origin.x, origin.y, origin.x + w->Width(), origin.y + w->Height()};
+      }
       if (d->paint) {
         RECT paint{d->paintRect.left + origin.x, d->paintRect.top + origin.y,
                    d->paintRect.right + origin.x, d->paintRect.bottom + origin.y};
@@ -261,6 +268,9 @@ Image CaptureWindow(HWND hwnd) {
   POINT origin;
   RECT clip;
   if (!w || !top || !ClientRectInTop(hwnd, &clip, &origin)) return img;
+  // The whole window rectangle: the non-client part lies before the client origin.
+  origin.x -= w->ncInset.left;
+  origin.y -= w->ncInset.top;
   img.width = w->Width();
   img.height = w->Height();
   img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
@@ -290,7 +300,11 @@ HDC GetDC(HWND hwnd) {
   return NewDC(d);
 }
 
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+HDC GetWindowDC(HWND hwnd) {
+  HDC dc = GetDC(hwnd);
+  if (DeviceContext* d = hwnd ? FindDC(dc) : nullptr) d->wholeWindow = true;
+  return dc;
+}
 
 int ReleaseDC(HWND, HDC dc) {
   DeviceContext* d = FindDC(dc);

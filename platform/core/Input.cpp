@@ -57,6 +57,17 @@ void PostPointer(HWND target, UINT message) {
   m.message = message;
   m.wParam = MouseKeyFlags();
   m.lParam = MAKELPARAM(client.x, client.y);
+  // Over a top-level window's non-client part (its menu bar) the non-client variant goes out,
+  // with the hit-test code and the screen point.
+  Window* w = Find(target);
+  int hit = (!State().capture && w && !w->parent && message <= WM_RBUTTONDBLCLK)
+                ? NonClientHitTest(target, State().cursorPos)
+                : HTCLIENT;
+  if (hit != HTCLIENT && hit != HTNOWHERE) {
+    m.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    m.wParam = static_cast<WPARAM>(hit);
+    m.lParam = MAKELPARAM(State().cursorPos.x, State().cursorPos.y);
+  }
   m.time = static_cast<DWORD>(Now());
   m.pt = State().cursorPos;
   PostInput(m);

@@ -186,6 +186,17 @@ bool TakePaint(MSG* out, HWND filter, UINT lo, UINT hi) {
   if (!InRange(WM_PAINT, lo, hi)) return false;
   auto& st = State();
   HWND target = nullptr;
+  // The non-client part (a menu bar) is painted before the client area.
+  for (HWND top : st.topLevels) {
+    Window* t = Find(top);
+    if (t && t->ncPaint && (!filter || filter == top) && (t->style & WS_VISIBLE)) {
+      *out = MSG{};
+      out->hwnd = top;
+      out->message = WM_NCPAINT;
+      Stamp(out);
+      return true;
+    }
+  }
   if (filter) {
     Window* w = Find(filter);
     if (w && w->invalid && filter != st.desktop && IsVisibleChain(filter)) target = filter;
@@ -230,6 +241,8 @@ bool Peek(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
              TakePaint(&m, filter, lo, hi) || TakeTimer(&m, filter, lo, hi, remove);
   if (!got) return false;
   if (remove) State().lastMsg = m;
+  if (remove && m.message == WM_NCPAINT)
+    if (Window* w = Find(m.hwnd)) w->ncPaint = false;  // taken: due again only after a change
   *out = m;
   return true;
 }

@@ -10,7 +10,7 @@ namespace zar::core {
 void InvalidateInternal(HWND hwnd, const RECT* clientRect, bool erase, bool children) {
   Window* w = Find(hwnd);
   if (!w) return;
-  RECT client{0, 0, w->Width(), w->Height()};
+  RECT client{0, 0, w->ClientWidth(), w->ClientHeight()};
   RECT r = clientRect ? *clientRect : client;
   if (!Intersect(&r, r, client)) return;
   if (!w->invalid) {
@@ -20,6 +20,8 @@ void InvalidateInternal(HWND hwnd, const RECT* clientRect, bool erase, bool chil
     UnionInto(&w->invalidRect, r);
   }
   w->invalidErase = w->invalidErase || erase;
+  // The whole of a window with a menu bar: its non-client part is painted again too.
+  if (!clientRect && w->menu) w->ncPaint = true;
   if (!children) return;
   // Children share the top-level backing store, so whatever the parent repaints under them must
   // be painted again by them afterwards.

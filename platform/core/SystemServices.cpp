@@ -80,6 +80,8 @@ void ResetForTests() {
     st.sentDone.notify_all();
   }
   ResetCursors();
+  ResetMenus();
+  ResetIcons();
 }
 
 }  // namespace zar::core

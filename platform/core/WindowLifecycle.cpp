@@ -5,6 +5,7 @@
 
 #include "platform/core/CoreState.h"
 #include "platform/win/codepage.h"
+#include "platform/win/menu.h"
 #include "platform/win/window.h"
 
 using namespace zar::core;
@@ -59,6 +60,7 @@ void RemoveRecord(HWND hwnd) {
   ForgetWindowDCs(hwnd);
   KillWindowTimers(hwnd);
   ForgetWindowInput(hwnd);
+  ForgetWindowMenu(hwnd);
   if (w->parent) {
     if (Window* parent = Find(w->parent)) {
       auto& kids = parent->children;
@@ -165,18 +167,7 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
     if (Window* o = Find(owner); o && (o->exStyle & WS_EX_TOPMOST)) raw->exStyle |= WS_EX_TOPMOST;
     InsertTopLevel(hwnd, (raw->exStyle & WS_EX_TOPMOST) != 0);
     raw->backing.Resize(width, height);
-    zar::platform::NativeWindowDesc desc;
-    desc.x = x;
-    desc.y = y;
-    desc.width = width;
-    desc.height = height;
-    desc.popup = (style & WS_POPUP) != 0;
-    desc.topmost = (raw->exStyle & WS_EX_TOPMOST) != 0;
-    desc.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
-    desc.style = style;
-    desc.exStyle = raw->exStyle;
-    desc.title = raw->text;
-    Drv().createWindow(NativeId(hwnd), desc);
+    Drv().createWindow(NativeId(hwnd), NativeDescOf(hwnd));
     raw->nativeCreated = true;
     RestackNative(hwnd);
   }
@@ -207,12 +198,22 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
     return nullptr;
   }
   if (!Find(hwnd)) return nullptr;
+  // A top-level window created with a menu has its bar from here on (the platform's
+  // WM_NCCALCSIZE comes between WM_NCCREATE and WM_CREATE).
+  if (!child && menuOrId && !SetMenu(hwnd, menuOrId)) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
+  if (!Find(hwnd)) return nullptr;
   if (CallProc(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
   }
   if (!Find(hwnd)) return nullptr;
-  CallProc(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+  if (!child) SyncNativeStyle(hwnd);  // the size limits its WM_GETMINMAXINFO answers
+  if (!Find(hwnd)) return nullptr;
+  CallProc(hwnd, WM_SIZE, SIZE_RESTORED,
+           MAKELPARAM(Find(hwnd)->ClientWidth(), Find(hwnd)->ClientHeight()));
   if (!Find(hwnd)) return nullptr;
   CallProc(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
   if (!Find(hwnd)) return nullptr;
@@ -366,8 +367,22 @@ INT_PTR SetWindowLongPtrA(HWND hwnd, int index, INT_PTR value) {
   if (!w) return 0;
   INT_PTR old = GetWindowLongPtrA(hwnd, index);
   switch (index) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); break;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
+    case GWL_STYLE:
+    case GWL_EXSTYLE:
+      if (index == GWL_EXSTYLE && !w->parent &&
+          ((static_cast<DWORD>(old) ^ static_cast<DWORD>(value)) & WS_EX_TOPMOST)) {
+        // The stacking band follows the bit, as SetWindowPos would place the window; it
+        // changes the bit itself and tells the driver.
+        SetWindowPos(hwnd, (value & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        w = Find(hwnd);
+        if (!w) return old;
+      }
+      (index == GWL_STYLE ? w->style : w->exStyle) = static_cast<DWORD>(value);
+      // A top-level window's new styles reach the window system (no-activate, frame, topmost).
+      if (!w->parent && w->nativeCreated && static_cast<DWORD>(old) != static_cast<DWORD>(value))
+        SyncNativeStyle(hwnd);
+      break;
     case GWL_ID: w->id = value; break;
     case GWLP_USERDATA: w->userData = value; break;
     case GWLP_WNDPROC:

@@ -157,8 +157,8 @@ void SendSize(HWND hwnd) {
   WPARAM type = w->showCmd == SW_SHOWMINIMIZED   ? SIZE_MINIMIZED
                 : w->showCmd == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED
                                                  : SIZE_RESTORED;
-  int cx = type == SIZE_MINIMIZED ? 0 : w->Width();
-  int cy = type == SIZE_MINIMIZED ? 0 : w->Height();
+  int cx = type == SIZE_MINIMIZED ? 0 : w->ClientWidth();
+  int cy = type == SIZE_MINIMIZED ? 0 : w->ClientHeight();
   CallProc(hwnd, WM_SIZE, type, MAKELPARAM(cx, cy));
 }
 
@@ -171,8 +171,9 @@ void ApplyRect(HWND hwnd, const RECT& r) {
   if (!sized && !moved) return;
   if (w->parent && (w->style & WS_VISIBLE)) InvalidateParentArea(w);
   w->rect = r;
+  if (sized) RecalcNonClient(hwnd);
   // What was invalid beyond the new client area is gone with it.
-  const RECT client{0, 0, w->Width(), w->Height()};
+  const RECT client{0, 0, w->ClientWidth(), w->ClientHeight()};
   if (w->invalid && !Intersect(&w->invalidRect, w->invalidRect, client)) w->invalid = false;
   if (!w->parent) {
     if (sized) w->backing.Resize(w->Width(), w->Height());
@@ -277,7 +278,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       RECT area = w->parent ? RECT{0, 0, 0, 0} : WorkArea();
       if (w->parent) {
         Window* parent = Find(w->parent);
-        area = RECT{0, 0, parent ? parent->Width() : 0, parent ? parent->Height() : 0};
+        area = RECT{0, 0, parent ? parent->ClientWidth() : 0, parent ? parent->ClientHeight() : 0};
       }
       enterPlacement(SW_SHOWMAXIMIZED, &area);
       ShowState(hwnd, true);
@@ -320,6 +321,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     Drv().showWindow(NativeId(hwnd), w->showCmd != SW_SHOWMINIMIZED);
     if (w->showCmd != SW_SHOWMINIMIZED) RestackNative(hwnd);
   }
+  if (oldShow != w->showCmd && !w->parent && w->nativeCreated)
+    Drv().setWindowState(NativeId(hwnd), static_cast<int>(w->showCmd));
   if (oldShow != w->showCmd) SendSize(hwnd);
   w = Find(hwnd);
   if (w && activate && !w->parent && !(w->style & WS_DISABLED) &&
@@ -387,7 +390,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     ApplyRect(hwnd, target);
     if (Window* cur = Find(hwnd); cur && cur->showCmd == SW_SHOWNORMAL) cur->normalRect = cur->rect;
   }
-  if (!(flags & SWP_NOZORDER)) Reorder(hwnd, wp.hwndInsertAfter);
+  if (!(flags & SWP_NOZORDER)) {
+    DWORD topmostBefore = w->exStyle & WS_EX_TOPMOST;
+    Reorder(hwnd, wp.hwndInsertAfter);
+    w = Find(hwnd);
+    if (w && !w->parent && (w->exStyle & WS_EX_TOPMOST) != topmostBefore) SyncNativeStyle(hwnd);
+  }
   if (flags & SWP_SHOWWINDOW) ShowState(hwnd, true);
   if (flags & SWP_HIDEWINDOW) ShowState(hwnd, false, (flags & SWP_NOACTIVATE) != 0);
   w = Find(hwnd);
@@ -455,6 +463,8 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   Window* w = Find(hwnd);
   POINT origin;
   if (!w || !rect || !ClientOrigin(hwnd, &origin)) return FALSE;
+  origin.x -= w->ncInset.left;
+  origin.y -= w->ncInset.top;
   *rect = RECT{origin.x, origin.y, origin.x + w->Width(), origin.y + w->Height()};
   return TRUE;
 }
@@ -462,7 +472,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   Window* w = Find(hwnd);
   if (!w || !rect) return FALSE;
-  *rect = RECT{0, 0, w->Width(), w->Height()};
+  *rect = RECT{0, 0, w->ClientWidth(), w->ClientHeight()};
   return TRUE;
 }
 
@@ -510,7 +520,7 @@ HWND WindowFromPoint(POINT point) {
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
   Window* w = Find(parent);
   if (!w) return nullptr;
-  if (!PointIn(RECT{0, 0, w->Width(), w->Height()}, point)) return nullptr;
+  if (!PointIn(RECT{0, 0, w->ClientWidth(), w->ClientHeight()}, point)) return nullptr;
   for (HWND kid : w->children)
     if (Window* k = Find(kid); k && PointIn(k->rect, point)) return kid;
   return parent;
