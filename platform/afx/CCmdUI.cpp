@@ -1,7 +1,27 @@
 #include "platform/afx/CCmdUI.h"
 
 #include "platform/afx/CCmdTarget.h"
+#include "platform/afx/CMenu.h"
 #include "platform/afx/CWnd.h"
+#include "platform/win/menu.h"
+
+void CCmdUI::ApplyToMenu() {
+  HMENU menu = m_pMenu ? m_pMenu->m_hMenu : nullptr;
+  if (!menu) return;
+  // A pop-up item's own state is its sub-menu's business: only its enabled state is set.
+  ::EnableMenuItem(menu, m_nIndex, MF_BYPOSITION | (m_bEnabledState ? MF_ENABLED : MF_GRAYED));
+  if (m_pSubMenu) return;
+  ::CheckMenuItem(menu, m_nIndex, MF_BYPOSITION | (m_nCheckState ? MF_CHECKED : MF_UNCHECKED));
+  if (m_bTextChanged) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_TYPE | MIIM_STATE;
+    if (!::GetMenuItemInfoA(menu, m_nIndex, TRUE, &info) || (info.fType & MFT_OWNERDRAW)) return;
+    info.fMask = 0x40;  // MIIM_STRING: owner-drawn items keep their own texts
+    info.dwTypeData = const_cast<char*>(m_strText.c_str());
+    ::SetMenuItemInfoA(menu, m_nIndex, TRUE, &info);
+  }
+}
 
 void CCmdUI::Enable(BOOL bOn) {
   m_bEnabledState = bOn ? TRUE : FALSE;

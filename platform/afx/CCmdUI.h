@@ -37,8 +37,7 @@ class CCmdUI {
   // an update handler was found. Ids 0 (separators) and 0xFFFF (pop-ups) are no commands: TRUE.
   BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler);
 
-  // The state the handlers set, as recorded here; menu items get it by position once the menu
-  // calls exist (see ApplyToMenu).
+  // The state the handlers set, as recorded here; menu items get it by position as well.
   BOOL GetEnabledState() const { return m_bEnabledState; }
   int GetCheckState() const { return m_nCheckState; }
   BOOL GetRadioState() const { return m_bRadioState; }
@@ -46,9 +45,9 @@ class CCmdUI {
   const char* GetTextState() const { return m_strText.c_str(); }
 
  private:
-  // Hook for menu items: EnableMenuItem / CheckMenuItem on m_pMenu by position m_nIndex, and the
-  // item text. A no-op until the platform's menu calls are implemented.
-  void ApplyToMenu() {}
+  // Menu items: the recorded state goes to the item m_nIndex of m_pMenu by position (enabled or
+  // greyed, checked or not, and a new text for a text item).
+  void ApplyToMenu();
 
   BOOL m_bEnabledState = TRUE;
   int m_nCheckState = 0;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/afx/CHandleMap.h"
+#include "platform/win/menu.h"
 
 namespace {
 
@@ -26,8 +27,37 @@ afx_internal::CTempHandleMap<HMENU, CMenu, &CMenu::m_hMenu>& TemporaryMenus() {
 
 }  // namespace
 
-CMenu::~CMenu() {
-  if (m_hMenu) Detach();
+CMenu::~CMenu() { DestroyMenu(); }
+
+BOOL CMenu::CreateMenu() {
+  if (m_hMenu) return FALSE;
+  return Attach(::CreateMenu());
+}
+
+BOOL CMenu::CreatePopupMenu() {
+  if (m_hMenu) return FALSE;
+  return Attach(::CreatePopupMenu());
+}
+
+BOOL CMenu::DestroyMenu() {
+  if (!m_hMenu) return FALSE;
+  return ::DestroyMenu(Detach());
+}
+
+UINT CMenu::GetMenuItemCount() const {
+  return static_cast<UINT>(::GetMenuItemCount(m_hMenu));
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const { return ::GetMenuItemID(m_hMenu, nPos); }
+
+CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMenu, nPos)); }
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
+  return ::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable);
+}
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) {
+  return ::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck);
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {

@@ -1,5 +1,5 @@
-// A library object for a platform menu. Minimal for now: it holds the handle and maps handles
-// back to objects; building, showing and destroying menus come with the menu calls.
+// A library object for a platform menu: it holds the handle, maps handles back to objects and
+// wraps the menu calls the library uses.
 #pragma once
 
 #include "platform/afx/CObject.h"
@@ -8,7 +8,7 @@
 class CMenu : public CObject {
  public:
   CMenu() = default;
-  // Detaches; the platform menu is not destroyed yet (there is no DestroyMenu call so far).
+  // Destroys the platform menu this object still holds, as the platform's class does.
   ~CMenu() override;
 
   HMENU m_hMenu = nullptr;
@@ -26,4 +26,16 @@ class CMenu : public CObject {
   // Only objects attached with Attach; null otherwise.
   static CMenu* FromHandlePermanent(HMENU hMenu);
   static void DeleteTempMap();
+
+  // Creates a platform menu (a bar, or a pop-up) and attaches it; FALSE when one is attached.
+  BOOL CreateMenu();
+  BOOL CreatePopupMenu();
+  // Detaches the platform menu and destroys it with its sub-menus.
+  BOOL DestroyMenu();
+
+  UINT GetMenuItemCount() const;  // 0xFFFFFFFF for no menu
+  UINT GetMenuItemID(int nPos) const;
+  CMenu* GetSubMenu(int nPos) const;
+  UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+  UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
 };

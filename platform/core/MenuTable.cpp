@@ -205,6 +205,23 @@ BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOA* inf
   return TRUE;
 }
 
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
+  if (!info || info->cbSize < sizeof(MENUITEMINFOA)) return FALSE;
+  Menu* owner = nullptr;
+  MenuItem* it = FindItem(menu, item, byPosition != FALSE, &owner);
+  if (!it) return FALSE;
+  UINT mask = info->fMask;
+  if (mask & (MIIM_TYPE | 0x100)) it->type = info->fType & (MFT_OWNERDRAW | MFT_SEPARATOR);
+  if (mask & MIIM_STATE) it->state = info->fState & (MFS_GRAYED | MFS_CHECKED);
+  if (mask & MIIM_ID) it->id = info->wID;
+  if (mask & MIIM_DATA) it->data = info->dwItemData;
+  if ((mask & (MIIM_TYPE | 0x40)) && !(it->type & (MFT_OWNERDRAW | MFT_SEPARATOR)))
+    it->text = info->dwTypeData ? std::string(info->dwTypeData, strnlen(info->dwTypeData, kMaxItemText))
+                                : std::string();
+  Changed(owner);
+  return TRUE;
+}
+
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
   Menu* owner = nullptr;
   MenuItem* it = FindItem(menu, position, (flags & MF_BYPOSITION) != 0, &owner);

@@ -345,6 +345,14 @@ void OnMouse(const MSG& m) {
     return;
   }
   if (hit.barItem >= 0) {
+    if (up && hit.barItem == s.barSel) {
+      // A title without a pop-up is a command of its own.
+      Menu* bar = FindMenu(s.bar);
+      if (bar && static_cast<size_t>(hit.barItem) < bar->items.size() &&
+          !bar->items[static_cast<size_t>(hit.barItem)].sub)
+        Choose(bar->items[static_cast<size_t>(hit.barItem)]);
+      return;
+    }
     if (down) {
       if (hit.barItem == s.barSel && !s.levels.empty()) {
         s.done = true;  // a second click on the open title closes the menu
@@ -493,7 +501,13 @@ bool OnKey(WPARAM vk) {
     }
     case VK_RETURN: {
       if (!inPopup) {
-        if (s.barMode && s.barSel >= 0) OpenBarPopup(s.barSel, true);
+        Menu* bar = FindMenu(s.bar);
+        if (!s.barMode || !bar || s.barSel < 0 || static_cast<size_t>(s.barSel) >= bar->items.size())
+          return true;
+        if (bar->items[static_cast<size_t>(s.barSel)].sub)
+          OpenBarPopup(s.barSel, true);
+        else
+          Choose(bar->items[static_cast<size_t>(s.barSel)]);
         return true;
       }
       const MenuItem* item = ItemAt(l, s.levels[l].sel);
@@ -568,8 +582,7 @@ UINT Track(Session& s, HMENU root, bool isPopup, const RECT* popupAnchor, int ba
   CloseLevelsFrom(0);
   if (s.barMode && Find(owner)) PaintMenuBar(owner, -1);
   s.barSel = -1;
-  // The close is always reported, notifications or not.
-  if (Find(owner)) SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  Notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);  // the menu has closed
   Notify(WM_EXITMENULOOP, isPopup ? TRUE : FALSE, 0);
   if (Find(owner) && GetCapture() == owner) ReleaseCapture();
   if (Window* t = FindTop(owner); t && t->nativeCreated) Drv().grabKeyboard(NativeId(t->handle), false);

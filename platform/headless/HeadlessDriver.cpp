@@ -73,6 +73,32 @@ void HeadlessDriver::moveWindow(platform::NativeWindowId id, int x, int y, int w
   it->second.desc.height = height;
 }
 
+void HeadlessDriver::restyle(platform::NativeWindowId id, const platform::NativeWindowDesc& desc) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  // The place is core's; the rest of the description is the window's new facts.
+  platform::NativeWindowDesc next = desc;
+  next.x = it->second.desc.x;
+  next.y = it->second.desc.y;
+  next.width = it->second.desc.width;
+  next.height = it->second.desc.height;
+  it->second.desc = next;
+  ++it->second.restyles;
+}
+
+void HeadlessDriver::setWindowState(platform::NativeWindowId id, int showCmd) {
+  auto it = windows_.find(id);
+  if (it != windows_.end()) it->second.showState = showCmd;
+}
+
+void HeadlessDriver::setIcon(platform::NativeWindowId id, const platform::IconImage& big,
+                             const platform::IconImage& small) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  it->second.bigIcon = big;
+  it->second.smallIcon = small;
+}
+
 void HeadlessDriver::restack(platform::NativeWindowId id, platform::NativeWindowId zorderBelow) {
   auto it = windows_.find(id);
   if (it != windows_.end()) it->second.below = zorderBelow;

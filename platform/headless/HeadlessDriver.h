@@ -35,6 +35,9 @@ struct NativeWindowRecord {
   platform::NativeWindowId below = 0;  // the window directly above it, 0 at the top
   int presents = 0;                    // rectangles presented so far
   int lastLeft = 0, lastTop = 0, lastRight = 0, lastBottom = 0;
+  int showState = 1;                   // the last state core asked for (SW_SHOWNORMAL ...)
+  int restyles = 0;                    // style changes after creation
+  platform::IconImage bigIcon, smallIcon;
 };
 
 class HeadlessDriver : public platform::Driver {
@@ -63,6 +66,7 @@ class HeadlessDriver : public platform::Driver {
   const platform::CursorImage& cursorImage() const { return cursorImage_; }
   bool pointerConfined() const { return confined_; }
   bool pointerGrabbed() const { return grabbed_ != 0; }
+  bool keyboardGrabbed() const { return keyboardGrab_ != 0; }
   int warpX() const { return warpX_; }
   int warpY() const { return warpY_; }
   bool imeSpot(platform::NativeWindowId id, int* x, int* y) const;
@@ -83,6 +87,11 @@ class HeadlessDriver : public platform::Driver {
   void restack(platform::NativeWindowId id, platform::NativeWindowId zorderBelow) override;
   void setTitle(platform::NativeWindowId id, const std::u16string& title) override;
   void activateWindow(platform::NativeWindowId) override {}
+  void restyle(platform::NativeWindowId id, const platform::NativeWindowDesc& desc) override;
+  void setWindowState(platform::NativeWindowId id, int showCmd) override;
+  void setIcon(platform::NativeWindowId id, const platform::IconImage& big,
+               const platform::IconImage& small) override;
+  void grabKeyboard(platform::NativeWindowId id, bool on) override { keyboardGrab_ = on ? id : 0; }
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override { cursor_ = shape; }
@@ -120,6 +129,7 @@ class HeadlessDriver : public platform::Driver {
   platform::CursorImage cursorImage_;
   bool confined_ = false;
   platform::NativeWindowId grabbed_ = 0;
+  platform::NativeWindowId keyboardGrab_ = 0;
   int warpX_ = 0, warpY_ = 0;
   int beeps_ = 0;
 };

@@ -46,6 +46,8 @@ BOOL IsMenu(HMENU menu);
 // position at or past the end appends. A sub-menu belongs to one item at a time.
 BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
 BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOA* info);
+// Changes the fields the mask names (type, state, identifier, data, text; not the sub-menu).
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 int GetMenuItemCount(HMENU menu);       // -1 for a bad handle
 UINT GetMenuItemID(HMENU menu, int position);  // 0xFFFFFFFF for pop-up items and bad positions
