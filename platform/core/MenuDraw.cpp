@@ -263,6 +263,12 @@ void DrawItem(HWND owner, HMENU menu, const MenuItem& item, HDC dc, bool selecte
       int sx = w - kCheckSpace - TextWidth(label.shortcut);
       canvas.Text(sx, y, label.shortcut, ink);
     }
+    if (item.sub && !inBar) {
+      // An arrow at the right end: the item opens a pop-up of its own.
+      for (int row = 0; row < 7; ++row)
+        for (int col = 0; col <= 3 - (row < 4 ? 3 - row : row - 3); ++col)
+          canvas.Put(w - 10 + col, (h - 7) / 2 + row, ink);
+    }
     if (item.Checked() && !inBar) {
       // A tick left of the label.
       static const int tick[][2] = {{0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}};

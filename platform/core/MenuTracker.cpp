@@ -176,10 +176,11 @@ void CloseLevelsFrom(size_t first) {
 
 void SelectBar(int index) {
   Session& s = *g_session;
+  bool changed = s.barSel != index;
   s.barSel = index;
   if (Find(s.owner)) PaintMenuBar(s.owner, index);
   Menu* bar = FindMenu(s.bar);
-  if (bar && index >= 0 && static_cast<size_t>(index) < bar->items.size()) {
+  if (changed && bar && index >= 0 && static_cast<size_t>(index) < bar->items.size()) {
     const MenuItem& item = bar->items[static_cast<size_t>(index)];
     Notify(WM_MENUSELECT, MAKEWPARAM(item.sub ? index : item.id, item.SelectFlags()),
            reinterpret_cast<LPARAM>(s.bar));
