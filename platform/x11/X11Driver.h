@@ -87,6 +87,11 @@ class X11Driver : public platform::Driver {
   void restack(platform::NativeWindowId id, platform::NativeWindowId zorderBelow) override;
   void setTitle(platform::NativeWindowId id, const std::u16string& title) override;
   void activateWindow(platform::NativeWindowId id) override;
+  void restyle(platform::NativeWindowId id, const platform::NativeWindowDesc& desc) override;
+  void setWindowState(platform::NativeWindowId id, int showCmd) override;
+  void setIcon(platform::NativeWindowId id, const platform::IconImage& big,
+               const platform::IconImage& small) override;
+  void grabKeyboard(platform::NativeWindowId id, bool on) override;
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override;
@@ -114,6 +119,7 @@ class X11Driver : public platform::Driver {
     bool shown = false;             // core wants it visible
     bool viewable = false;          // the server reported it mapped
     bool reparented = false;        // a window manager put it into a frame
+    bool iconic = false;            // minimised without a window manager: kept unmapped
     unsigned long configureSerial = 0;  // events older than our last configure request are stale
     _XIC* xic = nullptr;
     int imeX = 0, imeY = 0;
@@ -144,6 +150,11 @@ class X11Driver : public platform::Driver {
   WindowState* findX(XId xwin);
   void applyFocus(WindowState& w);
   void setWindowHints(WindowState& w, const platform::NativeWindowDesc& desc);
+
+  // X11WindowState.cpp
+  // The frame the window manager draws (decorations) and the user's size limits.
+  void setFrameHints(WindowState& w, const platform::NativeWindowDesc& desc);
+  unsigned long atom(const char* name);
 
   // X11Events.cpp
   void drainEvents();
@@ -218,6 +229,10 @@ class X11Driver : public platform::Driver {
   bool confined_ = false;
   int confineLeft_ = 0, confineTop_ = 0, confineRight_ = 0, confineBottom_ = 0;
   XId confineWindow_ = 0;  // an input-only window the confining grab is held to
+  platform::NativeWindowId keyboardGrab_ = 0;  // an open menu holds the keyboard
 };
+
+// Windows the window manager is kept away from: pop-ups that never take activation.
+bool IsUnmanaged(const platform::NativeWindowDesc& desc);
 
 }  // namespace zar::x11

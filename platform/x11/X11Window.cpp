@@ -22,13 +22,6 @@ constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask
                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                EnterWindowMask | FocusChangeMask;
 
-// Pop-ups that must never take activation: tooltips, menus, drop-downs and strips. The window
-// manager is kept out of their way, so they appear exactly where core puts them.
-bool IsUnmanaged(const platform::NativeWindowDesc& desc) {
-  return desc.noActivate || (desc.style & WS_DISABLED) ||
-         (desc.exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
-}
-
 std::string ProgramName() {
   char path[512];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -39,6 +32,13 @@ std::string ProgramName() {
 }
 
 }  // namespace
+
+// Pop-ups that must never take activation: tooltips, menus, drop-downs and strips. The window
+// manager is kept out of their way, so they appear exactly where core puts them.
+bool IsUnmanaged(const platform::NativeWindowDesc& desc) {
+  return desc.noActivate || (desc.style & WS_DISABLED) ||
+         (desc.exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
+}
 
 X11Driver::WindowState* X11Driver::find(platform::NativeWindowId id) {
   auto it = windows_.find(id);
@@ -97,14 +97,6 @@ void X11Driver::createWindow(platform::NativeWindowId id, const platform::Native
 
 void X11Driver::setWindowHints(WindowState& w, const platform::NativeWindowDesc& desc) {
   Window xwin = w.xwin;
-  // The library draws its own frame and caption: ask the window manager for no decorations.
-  struct {
-    unsigned long flags, functions, decorations;
-    long inputMode;
-    unsigned long status;
-  } motif{2 /* decorations field is valid */, 0, 0, 0, 0};
-  XChangeProperty(display_, xwin, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&motif), 5);
 
   Atom protocols[] = {atoms_.wmDeleteWindow};
   XSetWMProtocols(display_, xwin, protocols, 1);
@@ -117,17 +109,7 @@ void X11Driver::setWindowHints(WindowState& w, const platform::NativeWindowDesc&
     XSetWMHints(display_, xwin, hints);
     XFree(hints);
   }
-  XSizeHints* size = XAllocSizeHints();
-  if (size) {
-    // Core chose the place: the window manager should not pick another.
-    size->flags = USPosition | USSize | PPosition | PSize;
-    size->x = w.x;
-    size->y = w.y;
-    size->width = w.width;
-    size->height = w.height;
-    XSetWMNormalHints(display_, xwin, size);
-    XFree(size);
-  }
+  setFrameHints(w, desc);
   static const std::string program = ProgramName();
   XClassHint* cls = XAllocClassHint();
   if (cls) {
@@ -153,6 +135,7 @@ void X11Driver::destroyWindow(platform::NativeWindowId id) {
     grabWindow_ = 0;
     updateGrab();
   }
+  if (keyboardGrab_ == id) keyboardGrab_ = 0;  // the server lets the grab go with the window
   if (pendingFocus_ == id) pendingFocus_ = 0;
   if (focusLost_ == id) focusLost_ = 0;
   destroyInputContext(*w);
