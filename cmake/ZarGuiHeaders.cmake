@@ -14,6 +14,7 @@ set(ZAR_HEADER_FOLDERS platform foundation stream app render window controls men
 set(ZAR_INTERNAL_HEADER_PATTERNS
   "^platform/x11/"                 # the X11 driver: X headers and macros stay in its .cpp files
   "^platform/core/CoreState\\.h$"  # the window manager's own tables
+  "^platform/core/MenuState\\.h$"  # the menu engine's own records
   "^platform/win/HandleTable\\.h$"
   "_internal\\.h$"
   "^app/ResourceTextFormat\\.h$"

@@ -117,6 +117,11 @@ bool Bench::DropFiles(int x, int y, const std::vector<std::u16string>& paths) {
   return taken;
 }
 
+void Bench::Reconfigure(HWND top, int x, int y, int width, int height) {
+  core::InputConfigured(reinterpret_cast<uintptr_t>(top), x, y, width, height);
+  Pump();
+}
+
 uint32_t Bench::ScreenPixel(int x, int y) const {
   core::Image img = Screen();
   if (x < 0 || y < 0 || x >= img.width || y >= img.height) return 0xFFFFFFFF;
