@@ -119,7 +119,6 @@ class X11Driver : public platform::Driver {
     bool shown = false;             // core wants it visible
     bool viewable = false;          // the server reported it mapped
     bool reparented = false;        // a window manager put it into a frame
-    bool iconic = false;            // minimised without a window manager: kept unmapped
     unsigned long configureSerial = 0;  // events older than our last configure request are stale
     _XIC* xic = nullptr;
     int imeX = 0, imeY = 0;

@@ -1,8 +1,8 @@
 // What a top-level window tells the window manager after its creation: its frame (decorated or
 // not) and size limits, a change of styles (topmost, no-activate), its show state (maximised
-// through _NET_WM_STATE, minimised through iconify), its icons (_NET_WM_ICON) and the keyboard grab
-// of an open menu. Without a window manager (a bare Xvfb) the hints are still set, and the driver
-// does what a manager would: a minimised window is unmapped.
+// through _NET_WM_STATE; a minimised one core takes off the screen), its icons (_NET_WM_ICON) and
+// the keyboard grab of an open menu. Without a window manager (a bare Xvfb) the hints and the
+// state property are still set, for a manager that comes later.
 #include <vector>
 
 #include "platform/win/constants.h"
@@ -54,7 +54,7 @@ void X11Driver::restyle(platform::NativeWindowId id, const platform::NativeWindo
   bool unmanaged = IsUnmanaged(desc);
   if (unmanaged != w->overrideRedirect) {
     // X lets a window change between managed and unmanaged only while it is unmapped.
-    bool remap = w->shown && !w->empty && !w->iconic;
+    bool remap = w->shown && !w->empty;
     if (remap) {
       if (w->overrideRedirect)
         XUnmapWindow(display_, w->xwin);
@@ -81,21 +81,8 @@ void X11Driver::setWindowState(platform::NativeWindowId id, int showCmd) {
   const unsigned long maxV = atom("_NET_WM_STATE_MAXIMIZED_VERT");
   const unsigned long maxH = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
   bool maximise = showCmd == SW_SHOWMAXIMIZED;
-  if (showCmd != SW_SHOWMINIMIZED && w->iconic) {
-    w->iconic = false;
-    if (w->shown && !w->empty) XMapWindow(display_, w->xwin);
-  }
-  if (showCmd == SW_SHOWMINIMIZED) {
-    if (managed) {
-      XIconifyWindow(display_, w->xwin, screenNumber_);
-    } else if (w->shown) {
-      // Nobody would iconify it: it leaves the screen until it is restored.
-      w->iconic = true;
-      w->viewable = false;
-      XUnmapWindow(display_, w->xwin);
-    }
-    return;
-  }
+  // Minimised, a window leaves the screen (core hides it: there is no task bar to hold it).
+  if (showCmd == SW_SHOWMINIMIZED) return;
   if (managed && w->viewable) {
     // A mapped window asks the manager (EWMH: a client message to the root window).
     XEvent event{};

@@ -1,7 +1,7 @@
 // The menu engine and the main-window services on X11: a pop-up menu opened and chosen with real
 // input, the frame hints the window manager reads (decoration, size limits), show states through
-// _NET_WM_STATE and iconify (the bare Xvfb here has no window manager: the driver unmaps a
-// minimised window itself), icons in _NET_WM_ICON, and styles changed after creation.
+// _NET_WM_STATE (a minimised window leaves the screen), icons in _NET_WM_ICON, and styles changed
+// after creation.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -141,7 +141,7 @@ TEST_F(MenuX11, MaximiseAndMinimiseReachTheWindowState) {
   EXPECT_TRUE(user_->Property32(xwin, "_NET_WM_STATE").empty());
   ShowWindow(frame, SW_MINIMIZE);
   Settle();
-  EXPECT_FALSE(user_->Facts(xwin).mapped) << "no window manager: the driver takes it away";
+  EXPECT_FALSE(user_->Facts(xwin).mapped) << "off the screen while minimised";
   ShowWindow(frame, SW_RESTORE);
   Settle();
   EXPECT_TRUE(user_->Facts(xwin).mapped);
