@@ -135,6 +135,14 @@ std::vector<Case> Cases() {
       },
       {"no ZAR_PLATFORM, no DISPLAY: headless", ZARDEMO, {"--seconds", "1", "--screenshot", kShot},
        {}, 0, "DISPLAY is not set; using the headless driver", "headless driver"},
+      {"no ZAR_PLATFORM, a display that does not open: headless", ZARDEMO,
+       {"--seconds", "1", "--screenshot", kShot}, {{"DISPLAY", ":12345"}}, 0,
+#ifdef ZAR_HAVE_X11
+       "the X display cannot be opened; using the headless driver",
+#else
+       "this zargui has no X11 driver; using the headless driver",
+#endif
+       "headless driver"},
       {"zarrc: unknown option", ZARRC, {"--fast"}, {}, 2, "usage: zarrc"},
       {"zarrc: no arguments", ZARRC, {}, {}, 2, "usage: zarrc"},
       {"zarrc: --version", ZARRC, {"--version"}, {}, 0, "",
