@@ -1,6 +1,8 @@
 #include "tools/zarrc/ScriptParser.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "tools/zarrc/FileBatch.h"
@@ -17,6 +19,13 @@ class Parser {
  public:
   Parser(const std::string& text, const std::string& fileName, ResourceSet* set)
       : lexer_(text, fileName), file_(fileName), set_(set) {}
+  // A parser for an included file: it reads into the same set and knows what was defined so
+  // far; Include takes what it learnt back.
+  Parser(const std::string& text, const std::string& fileName, const Parser& includer)
+      : Parser(text, fileName, includer.set_) {
+    CopyDefinitions(includer, this);
+    depth_ = includer.depth_ + 1;
+  }
 
   bool Run(Diagnostic* error);
 
@@ -34,6 +43,9 @@ class Parser {
   bool Font(const Token& keyword);
   bool Picture(const Token& keyword);
   bool NotYet(const Token& keyword);
+  bool Include(const Token& keyword);
+  bool Statements();
+  static void CopyDefinitions(const Parser& from, Parser* to);
 
   void Advance() { token_ = lexer_.Next(); }
   bool Fail(int line, const std::string& message);
@@ -47,14 +59,22 @@ class Parser {
   Token token_;
   Diagnostic error_;
   bool failed_ = false;
+  int depth_ = 0;  // how many INCLUDEs lead to this file
   // Where each file's language word was set (0: not yet), and where the general word was.
   int languageLine_[kFileKindCount] = {};
   int generalLanguageLine_ = 0;
   int32_t generalLanguage_ = 0;
-  std::map<int32_t, int> stringLines_;
-  std::map<int32_t, int> fontLines_;
-  std::map<int32_t, int> pictureLines_;
+  // Where each number was defined: "line N", or "file:N" in another script.
+  std::map<int32_t, Diagnostic> stringLines_;
+  std::map<int32_t, Diagnostic> fontLines_;
+  std::map<int32_t, Diagnostic> pictureLines_;
+  std::string Where(const Diagnostic& place) const {
+    return (place.file == file_ ? "line " : place.file + ":") + std::to_string(place.line);
+  }
 };
+
+// Deeper nesting than this is taken for a file that includes itself.
+constexpr int kMaxIncludeDepth = 16;
 
 // The record kinds still to come keep their keywords, so a script written for a later zarrc
 // fails with a clear message instead of a syntax error.
@@ -62,7 +82,7 @@ const Parser::Statement Parser::kStatements[] = {
     {"LANGUAGE", &Parser::Language},    {"STRINGTABLE", &Parser::StringTable},
     {"FONT", &Parser::Font},            {"PICTURE", &Parser::Picture},
     {"DIALOG", &Parser::NotYet},        {"MENU", &Parser::NotYet},
-    {"ACCELERATORS", &Parser::NotYet},
+    {"ACCELERATORS", &Parser::NotYet}, {"INCLUDE", &Parser::Include},
 };
 
 bool Parser::Fail(int line, const std::string& message) {
@@ -87,6 +107,13 @@ bool Parser::ResourceNumber(const std::string& what, int32_t* number) {
 }
 
 bool Parser::Run(Diagnostic* error) {
+  Statements();
+  if (!failed_) Finish();
+  if (failed_) *error = error_;
+  return !failed_;
+}
+
+bool Parser::Statements() {
   Advance();
   while (!failed_ && token_.kind != TokenKind::End) {
     if (token_.kind == TokenKind::Error) {
@@ -108,9 +135,44 @@ bool Parser::Run(Diagnostic* error) {
     Advance();
     (this->*statement->handler)(keyword);
   }
-  if (!failed_) Finish();
-  if (failed_) *error = error_;
   return !failed_;
+}
+
+void Parser::CopyDefinitions(const Parser& from, Parser* to) {
+  std::copy(std::begin(from.languageLine_), std::end(from.languageLine_), to->languageLine_);
+  to->generalLanguageLine_ = from.generalLanguageLine_;
+  to->generalLanguage_ = from.generalLanguage_;
+  to->stringLines_ = from.stringLines_;
+  to->fontLines_ = from.fontLines_;
+  to->pictureLines_ = from.pictureLines_;
+}
+
+// INCLUDE "file": the statements of another script, read as if they stood here; the name is
+// taken from this script's folder unless it is absolute.
+bool Parser::Include(const Token& keyword) {
+  if (!Expect(TokenKind::String, "a script file name", "INCLUDE")) return false;
+  std::u16string name;
+  while (token_.kind == TokenKind::String) {
+    name += token_.string;
+    Advance();
+  }
+  const std::string path = ResolveScriptPath(file_, name);
+  if (depth_ >= kMaxIncludeDepth)
+    return Fail(keyword.line, "INCLUDE of '" + path + "' nests more than " +
+                                  std::to_string(kMaxIncludeDepth) +
+                                  " scripts deep (does a script include itself?)");
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, &bytes, &reason)) return Fail(keyword.line, path + ": " + reason);
+  const std::string script(bytes.begin(), bytes.end());
+  Parser included(script, path, *this);
+  if (!included.Statements()) {
+    error_ = included.error_;
+    failed_ = true;
+    return false;
+  }
+  CopyDefinitions(included, this);
+  return true;
 }
 
 bool Parser::NotYet(const Token& keyword) {
@@ -168,8 +230,8 @@ bool Parser::StringTable(const Token& keyword) {
     int line = token_.line;
     auto seen = stringLines_.find(number);
     if (seen != stringLines_.end())
-      return Fail(line, "string " + std::to_string(number) + " is already defined at line " +
-                            std::to_string(seen->second));
+      return Fail(line, "string " + std::to_string(number) + " is already defined at " +
+                            Where(seen->second));
     Advance();
     if (!Expect(TokenKind::String, "a text", "string " + std::to_string(number))) return false;
     std::u16string text;
@@ -182,7 +244,7 @@ bool Parser::StringTable(const Token& keyword) {
       return Fail(line, "string " + std::to_string(number) + " has " +
                             std::to_string(text.size()) + " units; at most " +
                             std::to_string(kMaxStringUnits) + " are read back whole");
-    stringLines_[number] = line;
+    stringLines_[number] = Diagnostic{file_, line, ""};
     set_->strings[number] = std::move(text);
   }
 }
@@ -196,8 +258,7 @@ bool Parser::Font(const Token& keyword) {
   const std::string name = "font " + std::to_string(number);
   auto seen = fontLines_.find(number);
   if (seen != fontLines_.end())
-    return Fail(keyword.line,
-                name + " is already defined at line " + std::to_string(seen->second));
+    return Fail(keyword.line, name + " is already defined at " + Where(seen->second));
   Advance();
   FontResource font;
   const bool glyphs = token_.kind == TokenKind::Word && token_.text == "GLYPHS";
@@ -242,7 +303,7 @@ bool Parser::Font(const Token& keyword) {
   }
   std::string problem;
   if (!LoadFontRecord(file_, &font, &problem)) return Fail(keyword.line, name + ": " + problem);
-  fontLines_[number] = keyword.line;
+  fontLines_[number] = Diagnostic{file_, keyword.line, ""};
   set_->fonts[number] = std::move(font);
   return true;
 }
@@ -255,8 +316,7 @@ bool Parser::Picture(const Token& keyword) {
   const std::string name = "picture " + std::to_string(number);
   auto seen = pictureLines_.find(number);
   if (seen != pictureLines_.end())
-    return Fail(keyword.line,
-                name + " is already defined at line " + std::to_string(seen->second));
+    return Fail(keyword.line, name + " is already defined at " + Where(seen->second));
   Advance();
   int32_t flags = 0, parts = 1;
   bool partsGiven = false;
@@ -295,7 +355,7 @@ bool Parser::Picture(const Token& keyword) {
   if (!PictureFromPng(ResolveScriptPath(file_, source), flags, parts, &picture, &problem))
     return Fail(keyword.line, name + ": " + problem);
   picture.source = std::move(source);
-  pictureLines_[number] = keyword.line;
+  pictureLines_[number] = Diagnostic{file_, keyword.line, ""};
   set_->pictures[number] = std::move(picture);
   return true;
 }
