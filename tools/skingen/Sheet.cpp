@@ -120,17 +120,18 @@ class Sheet {
     Put(38, 0, x + 1, y + 4);
     Put(39, 0, x + bw - 1 - W(39), y + 4);
     Three(35, 37, 36, 1, x + 60, x + 100, y + 4);
-    Put(43, 0, x + bw + 10, y - 10);
-    ExtrudeV(42, 0, x + bw + 10, y + 6, y + 70);
-    Put(44, 0, x + bw + 10, y + 70);
-    Put(48, 0, x + bw + 14, y - 9);
-    Put(49, 0, x + bw + 14, y + 85 - 1 - H(49));
-    Put(45, 2, x + bw + 14, y + 20);
-    ExtrudeV(47, 2, x + bw + 14, y + 20 + H(45), y + 50 - H(46));
-    Put(46, 2, x + bw + 14, y + 50 - H(46));
+    const int vx = 870, vy = 12, vh = 110;
+    Put(50, 0, vx, vy);
+    ExtrudeV(42, 0, vx, vy + 16, vy + vh - 16);
+    Put(44, 0, vx, vy + vh - 16);
+    Put(48, 0, vx + 4, vy + 1);
+    Put(49, 0, vx + 4, vy + vh - 1 - H(49));
+    Put(45, 2, vx + 4, vy + 40);
+    ExtrudeV(47, 2, vx + 4, vy + 40 + H(45), vy + 70 - H(46));
+    Put(46, 2, vx + 4, vy + 70 - H(46));
     // Sliders at 40 %: normal, hover, dragging, disabled.
     for (int s = 0; s < 4; ++s) {
-      const int sx = x + bw + 40 + s * 130, sy = y - 8, sw = 120;
+      const int sx = x + bw + 30 + s * 150, sy = y - 6, sw = 130;
       const float opacity = s == 3 ? 0.5f : 1;
       Put(10, 0, sx, sy, Copy::Normal, opacity);
       for (int cx = sx + W(10); cx < sx + sw - W(12); ++cx) {
@@ -149,14 +150,16 @@ class Sheet {
     // Progress bar at 40 %, status pane.
     y += 34;
     const int pw = 7 * 30 + 24;
-    Three(128, 129, 130, 0, x + 300, x + 300 + pw, y);
-    Put(131, 0, x + 305, y + 5);
-    for (int i = 0; i < 30; ++i) Put(132, 0, x + 312 + 7 * i, y + 5);
-    Put(133, 0, x + 312 + 7 * 30, y + 5);
-    for (int i = 0; i < 12; ++i) Put(134, 0, x + 312 + 7 * i, y + 7);
-    Put(135, 0, x + 312 + 7 * 12, y + 7);
-    Three(125, 126, 127, 0, x + 560, x + 700, y);
-    Text(x + 565, x + 640, y + 12, Rgb(45, 47, 62));
+    Three(128, 129, 130, 0, x + 310, x + 310 + pw, y);
+    Put(131, 0, x + 315, y + 5);
+    for (int i = 0; i < 30; ++i) Put(132, 0, x + 322 + 7 * i, y + 5);
+    Put(133, 0, x + 322 + 7 * 30, y + 5);
+    for (int i = 0; i < 12; ++i) Put(134, 0, x + 322 + 7 * i, y + 7);
+    Put(135, 0, x + 322 + 7 * 12, y + 7);
+    Three(125, 126, 127, 0, x + 570, x + 700, y);
+    Text(x + 575, x + 650, y + 12, Rgb(45, 47, 62));
+    Three(125, 126, 127, 0, x + 702, x + 780, y);
+    Text(x + 707, x + 760, y + 12, Rgb(45, 47, 62));
     // Tab strip of 23 rows with the library's own gradation and rail, three tabs, the middle
     // one selected.
     TabStrip(x, y, 280);
@@ -186,7 +189,7 @@ class Sheet {
       Put(56, s, cx + 10 + s * 40, y + 4);
       Put(55, s, cx + 10 + s * 40, y + 4);
     }
-    DialogBarAt(cx + 180, y - 40);
+    DialogBarAt(850, y);
     // Message icons and icon-button frames.
     y += 70;
     for (int i = 0; i < 4; ++i) Put(86 + i, 0, x + i * 40, y);
@@ -246,8 +249,8 @@ class Sheet {
       out_->at(cx, b - 6) = Rgb(242, 245, 250);
     }
     const int t0 = l + 2, t1 = t0 + 80, t2 = t1 + 80, t3 = t2 + 80;
-    Put(23, 0, (t0 + t1 + t1 + t2) / 4 - 100, b - 8 - H(23));
-    Put(23, 0, (t1 + t2 + t2 + t3) / 4 + 40, b - 8 - H(23));
+    Put(23, 0, t0 - 1, b - 8 - H(23));
+    Put(23, 0, t3, b - 8 - H(23));
     // Selected tab [t1, t2).
     Three(16, 17, 18, 0, t1, t2, b - H(17) - 2);
     Three(20, 21, 22, 0, t1 - 2, t2 + 2, b - H(21) - 8);
@@ -290,7 +293,7 @@ class Sheet {
     const int s1 = bottom - H(59) - H(60);
     ExtrudeV(67, 0, x, s1, s1 + H(60));
     Put(60, 1, x, s1);
-    ExtrudeH(58, 0, x, x + W(58), s1);
+    Put(58, 0, x, s1);  // the edge row over a group's top button
     Put(52, 0, right - W(52), s1 + H(60) - 1 - H(52));
     ExtrudeV(58, 0, x, top + H(57) + H(66), s1);
     Put(66, 0, x, top + H(57));
@@ -319,7 +322,7 @@ void Number(Canvas* c, int n, int x, int y) {
 }  // namespace
 
 Canvas ContactSheet(const std::vector<SkinPicture>& pictures) {
-  const int width = 900, controlsHeight = 230, scale = 2;
+  const int width = 900, controlsHeight = 250, scale = 2;
   // Lay the pictures out in rows: each cell shows the parts side by side at 2x, and at 1x.
   struct Cell {
     const SkinPicture* p;

@@ -1,6 +1,7 @@
 // skingen: makes the default skin's pictures.
 //
-//   skingen write DIR    writes every PNG and the picture script pictures.zrc into DIR
+//   skingen write DIR    writes every PNG, the picture script pictures.zrc and the contact sheet
+//                        contact_sheet.png into DIR
 //   skingen check DIR    exits 1 when a PNG or pictures.zrc in DIR differs from what write makes
 //   skingen sheet FILE   writes a contact sheet of every picture and of controls built from them
 //   skingen table        prints the README's table of pictures
@@ -20,6 +21,9 @@
 
 namespace zar::skingen {
 namespace {
+
+// The contact sheet beside the pictures, for the README.
+const char* const kSheetFile = "contact_sheet.png";
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); }
 
@@ -93,6 +97,10 @@ int Write(const std::string& dir) {
       std::fprintf(stderr, "skingen: %s\n", problem.c_str());
       return 1;
     }
+  if (!WritePng(dir + "/" + kSheetFile, ToPng(ContactSheet(pictures), false, false), &problem)) {
+    std::fprintf(stderr, "skingen: %s\n", problem.c_str());
+    return 1;
+  }
   const std::string script = dir + "/pictures.zrc";
   std::ofstream out(script, std::ios::binary | std::ios::trunc);
   out << PictureScript(pictures);
@@ -100,27 +108,32 @@ int Write(const std::string& dir) {
     std::fprintf(stderr, "skingen: %s: cannot write\n", script.c_str());
     return 1;
   }
-  std::printf("skingen: wrote %zu pictures and pictures.zrc into %s\n", pictures.size(), dir.c_str());
+  std::printf("skingen: wrote %zu pictures, pictures.zrc and %s into %s\n", pictures.size(), kSheetFile,
+              dir.c_str());
   return 0;
+}
+
+// False, with a message, when the PNG in the folder does not hold what `made` holds.
+bool SamePng(const std::string& dir, const std::string& file, const PngImage& made) {
+  PngImage stored;
+  std::string problem;
+  if (!ReadPngRgba(dir + "/" + file, &stored, &problem)) {
+    std::fprintf(stderr, "skingen: %s\n", problem.c_str());
+    return false;
+  }
+  if (stored.width != made.width || stored.height != made.height || stored.bytes != AsRgba(made)) {
+    std::fprintf(stderr, "skingen: %s/%s differs from what the generator makes\n", dir.c_str(), file.c_str());
+    return false;
+  }
+  return true;
 }
 
 int Check(const std::string& dir) {
   const std::vector<SkinPicture> pictures = BuildSkin();
   int differences = 0;
-  for (const SkinPicture& p : pictures) {
-    const PngImage made = ToPng(p.image, p.mask, p.Transparent());
-    PngImage stored;
-    std::string problem;
-    if (!ReadPngRgba(dir + "/" + p.file, &stored, &problem)) {
-      std::fprintf(stderr, "skingen: %s\n", problem.c_str());
-      ++differences;
-    } else if (stored.width != made.width || stored.height != made.height ||
-               stored.bytes != AsRgba(made)) {
-      std::fprintf(stderr, "skingen: %s/%s differs from what the generator makes\n", dir.c_str(),
-                   p.file.c_str());
-      ++differences;
-    }
-  }
+  for (const SkinPicture& p : pictures)
+    if (!SamePng(dir, p.file, ToPng(p.image, p.mask, p.Transparent()))) ++differences;
+  if (!SamePng(dir, kSheetFile, ToPng(ContactSheet(pictures), false, false))) ++differences;
   std::string script;
   if (!ReadText(dir + "/pictures.zrc", &script) || script != PictureScript(pictures)) {
     std::fprintf(stderr, "skingen: %s/pictures.zrc differs from what the generator makes\n", dir.c_str());
@@ -187,7 +200,7 @@ int Zoom(const std::vector<std::string>& a) {
 int Usage() {
   std::fprintf(stderr,
                "usage: skingen write DIR | check DIR | sheet FILE | table | zoom ...\n"
-               "  write DIR    write every PNG of the default skin and pictures.zrc into DIR\n"
+               "  write DIR    write every PNG of the default skin, pictures.zrc and contact_sheet.png into DIR\n"
                "  check DIR    exit 1 when DIR's PNGs or pictures.zrc differ from what write makes\n"
                "  sheet FILE   write a contact sheet of the pictures as a PNG\n"
                "  table        print the README's table of pictures\n"
