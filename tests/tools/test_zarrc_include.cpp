@@ -69,7 +69,7 @@ TEST_F(ZarrcInclude, MistakesAreReportedWhereTheyStand) {
     const char* message;  // part of the message
   };
   const Case cases[] = {
-      {"missing file", "LANGUAGE 1\n\nINCLUDE \"nowhere.zrc\"\n", "", "", 3, "cannot read"},
+      {"missing file", "LANGUAGE 1\n\nINCLUDE \"nowhere.zrc\"\n", "", "", 3, "nowhere.zrc: cannot open"},
       {"no file name", "LANGUAGE 1\nINCLUDE 5\n", "", "", 2, "INCLUDE needs a script file name"},
       {"number in two files", "LANGUAGE 1\nINCLUDE \"other.zrc\"\nSTRINGTABLE { 7 \"b\" }\n",
        "\n\nSTRINGTABLE { 7 \"a\" }\n", "", 3, "other.zrc:3"},
@@ -79,6 +79,7 @@ TEST_F(ZarrcInclude, MistakesAreReportedWhereTheyStand) {
        "other.zrc", 2, "STRINGTABLE needs"},
       {"a script that includes itself", "LANGUAGE 1\nINCLUDE \"other.zrc\"\n", "INCLUDE \"other.zrc\"\n",
        "other.zrc", 1, "nests more than 16"},
+      {"a folder", "LANGUAGE 1\nINCLUDE \".\"\n", "", "", 2, "cannot read"},
       {"an unclosed block does not continue in the includer", "LANGUAGE 1\nINCLUDE \"other.zrc\"\n}\n",
        "STRINGTABLE {\n", "other.zrc", -1, "is not closed"},
   };
