@@ -31,17 +31,20 @@ consumer() {  # how, C++ compiler, install (static, shared or none)
 }
 consumer find_package g++ static
 consumer pkg-config clang++ shared
-consumer subdirectory g++ none
 
 # Without CMake: the static install through pkg-config --static, as a Makefile would use it.
 echo "== consumer through pkg-config --static without CMake (g++, static)"
 plain="$work/consumer-plain"
+pcpath="$work/static/lib/pkgconfig"
 mkdir -p "$plain"
-export PKG_CONFIG_PATH="$work/static/lib/pkgconfig"
 sed "s|@ZAR_CONSUMER_FONT@|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|" \
   tests/consumer/ui.zrc.in >"$plain/ui.zrc"
-"$(pkg-config --variable=zarrc zargui)" "$plain/ui.zrc" -o "$plain/zarconsumer"
+"$(PKG_CONFIG_PATH="$pcpath" pkg-config --variable=zarrc zargui)" "$plain/ui.zrc" \
+  -o "$plain/zarconsumer"
 # shellcheck disable=SC2046  # the flags are words
 g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror tests/consumer/consumer.cpp -o "$plain/zarconsumer" \
-  $(pkg-config --static --cflags --libs zargui-testbench)
+  $(PKG_CONFIG_PATH="$pcpath" pkg-config --static --cflags --libs zargui-testbench)
 ZAR_PLATFORM=headless "$plain/zarconsumer"
+
+# Last, ZarGui as the consumer's subproject.
+consumer subdirectory g++ none
