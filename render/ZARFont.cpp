@@ -73,7 +73,8 @@ void ZARFont::Build(const unsigned char* file, size_t fileSize, bool unicodeExtr
   }
   if (entry + 4 > tableEnd) return;
   const uint64_t record = ReadU32(file + entry);
-  if (record > fileSize || fileSize - record < kBlockAt) return;
+  // A record starting in the header or in the table up to this entry is no record.
+  if (record < entry + 4 || record > fileSize || fileSize - record < kBlockAt) return;
   const unsigned char* r = file + record;
   const int32_t height = static_cast<int32_t>(ReadU32(r));
   const uint64_t blockSize = ReadU32(r + kBlockSizeAt);

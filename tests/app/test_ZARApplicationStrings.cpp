@@ -177,6 +177,25 @@ TEST_F(StringTest, MalformedStringFilesGiveNoString) {
        u""},
       {"count of no units", [&] { return ZrsBytes().Entries({table1}).Record(0, u"").bytes(); }, 0,
        10, false, u"", u""},
+      // At the limits: units that end exactly at the end of the file, and one unit more.
+      {"units end with the file",
+       [&] { return ZrsBytes().Entries({table1}).Record(3, std::u16string(u"ab\0", 3)).bytes(); },
+       0, 10, true,
+       std::u16string(u"ab") + u'\0', u"ab"},
+      {"one unit past the file",
+       [&] { return ZrsBytes().Entries({table1}).Record(4, std::u16string(u"ab\0", 3)).bytes(); },
+       0, 10, false, u"", u""},
+      {"record header ends with the file",
+       [&] { return ZrsBytes().Entries({table1}).Record(0, u"").bytes(); }, 0, 10, false, u"", u""},
+      // Offsets into the header or into the table itself, which hold no record.
+      {"record offset into the header",
+       [&] { return ZrsBytes().Entries({8}).Record(2, u"a\0").bytes(); }, 0, 10, false, u"", u""},
+      {"record offset onto its own table entry",
+       [&] { return ZrsBytes().Entries({256}).Record(2, u"a\0").bytes(); }, 0, 10, false, u"",
+       u""},
+      {"record offset on the table's last byte",
+       [&] { return ZrsBytes().Entries({table1 - 1}).Record(2, u"a\0").bytes(); }, 0, 10, false,
+       u"", u""},
   };
   const std::string name = CopyFixture("app_good", "set");
   const std::string zrs = PathOf(name, ".zrs");

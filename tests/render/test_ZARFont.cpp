@@ -178,6 +178,12 @@ TEST(ZARFontDamage, DamagedFilesGiveEmptyFontsBlankGlyphsOrTheFallback) {
       {"number whose table entry overflows 32 bits", 0xFFFFFFFFu, [](File*) {}, true, 0, 0, false,
        0},
       {"no font there (-1)", 0, [](File* f) { SetU32(f, 256, 0xFFFFFFFF); }, true, 0, 0, false, 0},
+      // A record that starts in the header or in the table holds no font.
+      {"record offset into the header", 0, [](File* f) { SetU32(f, 256, 8); }, true, 0, 0, false, 0},
+      {"record offset onto its own table entry", 0, [](File* f) { SetU32(f, 256, 256); }, true, 0,
+       0, false, 0},
+      {"record offset on the table's last byte", 0, [](File* f) { SetU32(f, 256, 259); }, true, 0,
+       0, false, 0},
       {"record offset past the end", 0,
        [](File* f) { SetU32(f, 256, static_cast<uint32_t>(f->size())); }, true, 0, 0, false, 0},
       {"record cut short", 0, [r](File* f) { f->resize(r + kRecordBlock - 1); }, true, 0, 0, false,

@@ -174,6 +174,64 @@ TEST(ZARChunk, AnInnerChunkThatClaimsToRunPastItsParentEndsWithTheParent) {
   GlobalFree(block);
 }
 
+// At the limits: an inner chunk that ends exactly where its parent ends is whole, one byte more
+// is not; a chunk that ends exactly at the end of the data is whole, one byte more is not.
+TEST(ZARChunk, ChunksEndingExactlyAtTheirParentsOrTheDataEndAreWhole) {
+  struct Case {
+    const char* name;
+    int innerLength;  // 0: no parent, one chunk of outerLength over 8 bytes of data
+    int outerLength;
+    bool valid;      // of the inner chunk (or of the single chunk)
+    int innerEndsAt;
+  } cases[] = {
+      {"inner ends with its parent", 14, 20, true, 20},
+      {"inner one byte past its parent", 15, 20, false, 20},
+      {"inner one byte short of its parent", 13, 20, true, 19},
+      {"chunk ends with the data", 0, 8, true, 8},
+      {"chunk one byte past the data", 0, 9, false, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes stored;
+    if (c.innerLength) {
+      stored = {1, 0, static_cast<unsigned char>(c.outerLength), 0, 0, 0,
+                2, 0, static_cast<unsigned char>(c.innerLength), 0, 0, 0};
+      stored.resize(static_cast<size_t>(c.outerLength), 0x55);
+      stored.insert(stored.end(), {0, 0, 1});  // a bool after the outer chunk
+    } else {
+      stored = {1, 0, static_cast<unsigned char>(c.outerLength), 0, 0, 0, 9, 9};
+    }
+    HGLOBAL block = BlockOf(stored);
+    {
+      ZARStream s(StreamMemoryRead, block);
+      if (c.innerLength) {
+        {
+          ZARReadChunk outer(&s);
+          EXPECT_TRUE(outer.IsValid());
+          {
+            ZARReadChunk inner(&s);
+            EXPECT_EQ(inner.IsValid(), c.valid);
+            EXPECT_EQ(inner.GetChunkSize(), c.innerEndsAt - 6);
+          }
+          EXPECT_EQ(s.Tell(), c.innerEndsAt);
+        }
+        EXPECT_EQ(s.Tell(), c.outerLength);
+        bool b = false;
+        EXPECT_TRUE(s.ReadBool(b));
+        EXPECT_TRUE(b);
+      } else {
+        {
+          ZARReadChunk chunk(&s);
+          EXPECT_EQ(chunk.IsValid(), c.valid);
+          EXPECT_EQ(chunk.GetChunkSize(), c.innerEndsAt);
+        }
+        EXPECT_EQ(s.Tell(), c.innerEndsAt);
+      }
+    }
+    GlobalFree(block);
+  }
+}
+
 TEST(ZARChunk, AReaderLoopOverZerosEndsAtTheEndOfTheData) {
   HGLOBAL block = BlockOf(Bytes(64, 0));
   {

@@ -141,6 +141,33 @@ TEST(ZarrcLayout, WritesHeadersTablesAndStringRecords) {
   EXPECT_EQ(GetU16(zrs, second + 8), 0);
 }
 
+// Numbers at the ends of the 32-bit range: a language word is any 32-bit pattern, written as
+// signed or unsigned, and dumps back as the same word.
+TEST(ZarrcLayout, LanguageWordsAtTheEndsOfThe32BitRange) {
+  const struct {
+    const char* written;
+    uint32_t word;
+  } cases[] = {
+      {"0", 0},
+      {"2147483647", 0x7FFFFFFF},
+      {"0x7FFFFFFF", 0x7FFFFFFF},
+      {"-2147483648", 0x80000000},
+      {"2147483648", 0x80000000},
+      {"0x80000000", 0x80000000},
+      {"-1", 0xFFFFFFFF},
+      {"4294967295", 0xFFFFFFFF},
+      {"0xFFFFFFFF", 0xFFFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const SetImage image = Compile(std::string("LANGUAGE ") + c.written);
+    for (const std::vector<uint8_t>& file : image.files) ASSERT_EQ(GetU32(file, 0), c.word);
+    ResourceSet decoded;
+    ASSERT_TRUE(Decode(image, &decoded).empty());
+    EXPECT_EQ(Compile(PrintScript(decoded)).files, image.files);
+  }
+}
+
 TEST(ZarrcLayout, LiteralsEscapesAndUtf8BecomeUtf16) {
   ResourceSet set;
   Diagnostic error;
@@ -400,6 +427,8 @@ TEST(ZarrcDump, DamagedSetsAreReportedNotTrusted) {
        "set.zrs: string 1: the record offset 100000 lies past the end of the file"},
       {"offset into the table", [&](SetImage* s) { PutU32(&strings(s), 260, 4); },
        "set.zrs: string 1: the record offset 4 points into the header or table"},
+      {"offset on the last byte of its own entry", [&](SetImage* s) { PutU32(&strings(s), 260, 263); },
+       "set.zrs: string 1: the record offset 263 points into the header or table"},
       {"record cut short", [&](SetImage* s) { strings(s).resize(288); },
        "set.zrs: string 1: the record at 284 is cut short by the end of the file"},
       {"negative count", [&](SetImage* s) { PutU32(&strings(s), 268, 0xFFFFFFFF); },
