@@ -3,6 +3,7 @@
 // visible point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -239,25 +240,76 @@ TEST(PicturePlacement, RepaintingAClipGivesTheWholePaintsPixelsThereAndNothingEl
   }
 }
 
-TEST(PicturePlacement, NoRectangleOrPointDrawsOutsideTheSurface) {
-  auto picture = FilledPicture(0, 6, 6, Px(0, 1, 2, 3));
-  ZARPicture mask(ZARPicture::PictureMask, 6, 6);
+// Where the placement rule puts one dimension of a picture: the surface coordinates
+// [first, end) are drawn and `first` shows picture coordinate `source`. `limited`: the picture's
+// size limits it (an extrusion's repeated dimension is not); `bottom`: without a point, the
+// picture's last row lands on the area's last row.
+struct Placed {
+  long long first, end, source;
+};
+Placed PlaceByRule(long long start, long long stop, long long surface, long long picture,
+                   const int* visible, bool limited, bool bottom) {
+  if (visible) {
+    const long long first = std::max(start + std::max(*visible, 0), 0LL);
+    return {first, std::min(limited ? std::min(start + picture, stop) : stop, surface),
+            limited ? first - start : 0};
+  }
+  const long long first = std::max(start, 0LL);
+  const long long end = std::min({stop, surface, limited ? first + picture : stop});
+  return {first, end, limited && bottom ? picture - (end - first) : 0};
+}
+
+// Rectangles and points at the ends of the coordinate range: nothing is written outside the
+// surface, and inside it exactly the pixels the placement rule gives are drawn, each showing
+// the picture pixel that lands there (the copy and both extrusions, whose pixels are plain
+// copies); the alpha copy and the mask fill change exactly the pixels the copy draws.
+TEST(PicturePlacement, RectanglesAndPointsAtTheEndsOfTheRangeDrawWhatThePlacementGives) {
+  constexpr int kSide = 5, kPicture = 6;
+  auto picture = MarkedPicture(kPicture, kPicture);
+  ZARPicture mask(ZARPicture::PictureMask, kPicture, kPicture);
   const ZARRect rects[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {-100, -100, 200, 200},
                            {4, 4, 100, 100},  {100, 100, 200, 200}, {5, 5, 2, 2},
-                           {INT_MAX - 2, 0, INT_MAX, 3}, {-5, -5, -1, -1}};
-  const ZARPoint points[] = {{0, 0}, {-50, -50}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {3, 5}};
+                           {INT_MAX - 2, 0, INT_MAX, 3}, {-5, -5, -1, -1}, {-3, -2, 4, 3}};
+  const ZARPoint points[] = {{0, 0}, {-50, -50}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {3, 5},
+                             {2, -1}};
+  enum Kind { kCopy, kAcross, kDown };
   for (const ZARRect& r : rects) {
-    for (int withPoint = 0; withPoint <= 5; ++withPoint) {
+    for (int withPoint = 0; withPoint <= 6; ++withPoint) {
       const ZARPoint* v = withPoint ? &points[withPoint - 1] : nullptr;
-      GuardedSurface s(5, 5);
-      CopyPicture(s.dc(), picture.get(), &r, kNormal, v);
-      CopyPictureAlpha(s.dc(), picture.get(), &r, 0.5f, kDisabled, v);
-      CopyAlphaOnlyColors(s.dc(), &mask, &r, CLR(1, 2, 3), v);
-      ExtrudePictureHorizontally(s.dc(), picture.get(), &r, kNormal, v);
-      ExtrudePictureHorizontallyAlpha(s.dc(), picture.get(), &r, 0.5f, kNormal, v);
-      ExtrudePictureVertically(s.dc(), picture.get(), &r, kNormal, v);
-      ExtrudePictureVerticallyAlpha(s.dc(), picture.get(), &r, 0.5f, kNormal, v);
-      ASSERT_TRUE(s.Intact()) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+      SCOPED_TRACE(::testing::Message()
+                   << "rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                   << (v ? " point " + std::to_string(v->x) + "," + std::to_string(v->y) : ""));
+      GuardedSurface copy(kSide, kSide), across(kSide, kSide), down(kSide, kSide),
+          alpha(kSide, kSide), filled(kSide, kSide);
+      CopyPicture(copy.dc(), picture.get(), &r, kNormal, v);
+      ExtrudePictureHorizontally(across.dc(), picture.get(), &r, kNormal, v);
+      ExtrudePictureVertically(down.dc(), picture.get(), &r, kNormal, v);
+      CopyPictureAlpha(alpha.dc(), picture.get(), &r, 0.5f, kNormal, v);
+      CopyAlphaOnlyColors(filled.dc(), &mask, &r, CLR(1, 2, 3), v);
+      for (GuardedSurface* s : {&copy, &across, &down, &alpha, &filled}) ASSERT_TRUE(s->Intact());
+      // A rectangle that ends before it starts draws nothing, whatever the rule's arithmetic says.
+      const bool empty = r.right <= r.left || r.bottom <= r.top;
+      const auto expected = [&](Kind kind, int x, int y) -> uint32_t {
+        const Placed cols = PlaceByRule(r.left, r.right, kSide, kPicture, v ? &v->x : nullptr,
+                                        kind != kAcross, false);
+        const Placed rows = PlaceByRule(r.top, r.bottom, kSide, kPicture, v ? &v->y : nullptr,
+                                        kind != kDown, true);
+        if (empty || x < cols.first || x >= cols.end || y < rows.first || y >= rows.end) return 0;
+        const int px = kind == kAcross ? 0 : static_cast<int>(cols.source + (x - cols.first));
+        const int py = kind == kDown ? kPicture - 1
+                                     : static_cast<int>(rows.source + (y - rows.first));
+        return Marked(px, py);
+      };
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+          SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
+          ASSERT_EQ(At(copy.dc(), x, y), expected(kCopy, x, y));
+          ASSERT_EQ(At(across.dc(), x, y), expected(kAcross, x, y));
+          ASSERT_EQ(At(down.dc(), x, y), expected(kDown, x, y));
+          const bool drawn = expected(kCopy, x, y) != 0;
+          ASSERT_EQ(At(alpha.dc(), x, y) != 0, drawn);
+          ASSERT_EQ(At(filled.dc(), x, y) != 0, drawn);
+        }
     }
   }
 }

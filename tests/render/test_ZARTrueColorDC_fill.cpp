@@ -2,6 +2,7 @@
 // diagonal blend, and degenerate gradation rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
 
@@ -212,19 +213,55 @@ TEST(TrueColorGradation, DiagonalStartsAtTheStartColourAndWritesAZeroFourthByte)
     for (int x = 0; x < 40; ++x) ASSERT_EQ(At(s.dc(), x, y) >> 24, 0u);
 }
 
-TEST(TrueColorGradation, DiagonalWithBadRectanglesStaysInside) {
+// Bad gradation and fill rectangles: nothing outside the clipped fill changes, and inside it
+// the horizontal blend has the value of its column's place in the span (black to white), while
+// the diagonal blend is what the same fill, clipped to the surface beforehand, gives.
+TEST(TrueColorGradation, BadRectanglesFillExactlyTheClippedAreaWithTheirBlend) {
+  constexpr int kSw = 13, kSh = 11;
+  constexpr uint32_t kBackground = 0x77777777u;
   const ZARRect spans[] = {{0, 0, 10, 10},     {-50, -50, 5, 5},
                            {10, 10, 0, 0},     {0, 0, 1, 1000},
                            {0, 0, 1000, 1},    {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
                            {0, 0, INT_MAX, 1}, {5, 5, 5, 6}};
   const ZARRect fills[] = {
       {-3, -3, 30, 30}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {4, 4, 5, 20}, {0, 0, 0, 0}};
+  const CLR black(0, 0, 0), white(255, 255, 255);
   for (const ZARRect& g : spans)
     for (const ZARRect& f : fills) {
-      GuardedSurface s(13, 11, 0x77777777u);
-      s->FillRectTopLeftToBottomRightGradation(&g, &f, CLR(0, 0, 0), CLR(255, 255, 255));
-      s->FillRectHorizontalGradation(&g, &f, CLR(0, 0, 0), CLR(255, 255, 255));
-      ASSERT_TRUE(s.Intact()) << g << " " << f;
+      SCOPED_TRACE(::testing::Message() << g << " " << f);
+      const ZARRect clipped(std::max(f.left, 0), std::max(f.top, 0), std::min(f.right, kSw),
+                            std::min(f.bottom, kSh));
+      const bool any = clipped.left < clipped.right && clipped.top < clipped.bottom;
+      GuardedSurface horizontal(kSw, kSh, kBackground), diagonal(kSw, kSh, kBackground),
+          reference(kSw, kSh, kBackground);
+      horizontal->FillRectHorizontalGradation(&g, &f, black, white);
+      diagonal->FillRectTopLeftToBottomRightGradation(&g, &f, black, white);
+      if (any) reference->FillRectTopLeftToBottomRightGradation(&g, &clipped, black, white);
+      ASSERT_TRUE(horizontal.Intact());
+      ASSERT_TRUE(diagonal.Intact());
+      const double span = static_cast<double>(static_cast<long long>(g.right) - g.left);
+      for (int y = 0; y < kSh; ++y)
+        for (int x = 0; x < kSw; ++x) {
+          SCOPED_TRACE(::testing::Message() << "(" << x << ", " << y << ")");
+          const bool inside = any && clipped.PtInRect(ZARPoint(x, y));
+          uint32_t blend = kBackground;
+          if (inside) {
+            const double t = span != 0 ? (static_cast<double>(x) - g.left) / span : 0.0;
+            const uint32_t v = static_cast<uint32_t>(std::clamp(255.0 * t, 0.0, 255.0));
+            blend = v | v << 8 | v << 16;
+          }
+          ASSERT_EQ(At(horizontal.dc(), x, y), blend);
+          ASSERT_EQ(At(diagonal.dc(), x, y), At(reference.dc(), x, y));
+          if (!inside) continue;
+          // A grey with a zero fourth byte; over the widest span every pixel lies half-way.
+          const uint32_t p = At(diagonal.dc(), x, y);
+          ASSERT_EQ(p >> 24, 0u);
+          ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+          ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+          if (g.left == INT_MIN && g.bottom == INT_MAX) {
+            ASSERT_EQ(p & 0xFF, 127u);
+          }
+        }
     }
 }
 

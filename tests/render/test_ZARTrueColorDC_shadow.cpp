@@ -2,6 +2,7 @@
 // outside the expected ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 
@@ -78,17 +79,38 @@ TEST(TrueColorShadow, IntensitiesAndSizesOutsideTheirRangesAreSafe) {
   EXPECT_EQ(At(s.dc(), 0, 0), kGrey);
 }
 
-TEST(TrueColorShadow, NothingOutsideTheClipChanges) {
+// Outside the clip nothing changes; inside it the pixels are the unclipped shadow's wherever
+// the clip leaves the bounds the distances start from alone (it neither starts right of or
+// below the rectangle's edges nor ends before the fading corners' centres). How a clip that
+// moves them shades is shown below.
+TEST(TrueColorShadow, NothingOutsideTheClipChangesAndInsideItTheShadowIsWhole) {
   const ZARRect r(5, 5, 15, 15);
-  const ZARRect clips[] = {{0, 0, 17, 12},   {16, 0, 30, 30}, {0, 0, 8, 30},   {0, 0, 30, 8},
-                           {20, 20, 25, 25}, {0, 0, 16, 16},  {14, 14, 15, 15}};
-  for (const ZARRect& clip : clips) {
+  GuardedSurface whole(kSize, kSize, kGrey);
+  whole->DrawShadow(&r, nullptr, 4, 0.5f);
+  const struct {
+    ZARRect clip;
+    bool boundsKept;
+  } cases[] = {{{0, 0, 17, 12}, true},    {{16, 0, 30, 30}, false}, {{0, 0, 8, 30}, false},
+               {{0, 0, 30, 8}, false},    {{20, 20, 25, 25}, false}, {{0, 0, 16, 16}, true},
+               {{14, 14, 15, 15}, true},  {{10, 2, 30, 30}, true},   {{-5, -5, 40, 40}, true}};
+  for (const auto& c : cases) {
+    const ZARRect& clip = c.clip;
     GuardedSurface shadowed(kSize, kSize, kGrey);
     shadowed->DrawShadow(&r, &clip, 4, 0.5f);
+    ASSERT_TRUE(shadowed.Intact());
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
-        if (clip.PtInRect(ZARPoint(x, y))) continue;
-        ASSERT_EQ(At(shadowed.dc(), x, y), kGrey) << x << "," << y;
+        SCOPED_TRACE(::testing::Message() << "clip " << clip.left << "," << clip.top << ","
+                                          << clip.right << "," << clip.bottom << " at " << x
+                                          << "," << y);
+        const uint32_t p = At(shadowed.dc(), x, y);
+        if (!clip.PtInRect(ZARPoint(x, y))) {
+          ASSERT_EQ(p, kGrey);
+          continue;
+        }
+        if (c.boundsKept) {
+          ASSERT_EQ(p, At(whole.dc(), x, y));
+        }
       }
   }
 }
@@ -103,25 +125,48 @@ TEST(TrueColorShadow, AClipMovesTheBoundsTheDistancesStartFrom) {
   EXPECT_EQ(At(s.dc(), 18, 12), Grey(150));
 }
 
-TEST(TrueColorShadow, WildRectanglesAndSizesStayInsideAndFinish) {
+// Wild rectangles and sizes: the pixels are those of the same shadow drawn on a surface larger
+// by a margin on every side, with the rectangle moved by that margin (so the small surface's
+// edges clip a whole shadow); shadows that lie wholly beyond the surface change nothing; and a
+// clip over all coordinates is no clip, unless the shadow's far edges lie past INT_MAX, where the
+// clip's edge lowers them.
+TEST(TrueColorShadow, WildRectanglesAndSizesGiveTheShadowOfALargerSurface) {
+  constexpr int kMargin = 64;
   struct Case {
     ZARRect r;
     int size;
+    bool movable;  // false: the shadow lies beyond the surface, nothing changes
   } cases[] = {
-      {{-50, -50, 10, 10}, 8},
-      {{20, 20, 60, 60}, 30},
-      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX},
-      {{3, 3, 6, 6}, INT_MAX},
-      {{INT_MAX - 2, 0, INT_MAX, 10}, 5},
-      {{10, 10, 2, 2}, 6},
-      {{5, 5, 7, 7}, 10},  // smaller than its shadow
+      {{-50, -50, 10, 10}, 8, true},
+      {{20, 20, 60, 60}, 30, true},
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, false},
+      {{3, 3, 6, 6}, INT_MAX, true},
+      {{INT_MAX - 2, 0, INT_MAX, 10}, 5, false},
+      {{10, 10, 2, 2}, 6, true},
+      {{5, 5, 7, 7}, 10, true},  // smaller than its shadow
   };
-  const ZARRect clip(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  const ZARRect everything(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
   for (const Case& c : cases) {
-    GuardedSurface s(kSize, kSize, kGrey);
+    SCOPED_TRACE(::testing::Message() << c.r.left << "," << c.r.top << "," << c.r.right << ","
+                                      << c.r.bottom << " size " << c.size);
+    GuardedSurface s(kSize, kSize, kGrey), clipped(kSize, kSize, kGrey);
     s->DrawShadow(&c.r, nullptr, c.size, 0.7f);
-    s->DrawShadow(&c.r, &clip, c.size, 0.7f);
-    EXPECT_TRUE(s.Intact());
+    clipped->DrawShadow(&c.r, &everything, c.size, 0.7f);
+    ASSERT_TRUE(s.Intact());
+    ASSERT_TRUE(clipped.Intact());
+    GuardedSurface large(kSize + 2 * kMargin, kSize + 2 * kMargin, kGrey);
+    if (c.movable) {
+      const ZARRect moved(c.r.left + kMargin, c.r.top + kMargin, c.r.right + kMargin,
+                          c.r.bottom + kMargin);
+      large->DrawShadow(&moved, nullptr, c.size, 0.7f);
+    }
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        ASSERT_EQ(At(s.dc(), x, y), At(large.dc(), x + kMargin, y + kMargin)) << x << "," << y;
+        if (static_cast<long long>(std::max(c.r.right, c.r.bottom)) + c.size <= INT_MAX) {
+          ASSERT_EQ(At(clipped.dc(), x, y), At(s.dc(), x, y)) << x << "," << y;
+        }
+      }
   }
 }
 
