@@ -322,4 +322,22 @@ TEST_F(DefaultSkin, StringsTheLibraryReads) {
   for (int n = 20; n <= 57; ++n) EXPECT_GT(app_->GetString(n).GetLength(), 0) << "key name " << n;
 }
 
+// A host that keeps strings of its own includes the skin's pictures and fonts into its script:
+// its set has its texts, and the skin's looks.
+TEST(DefaultSkinIncluded, AHostsScriptTakesThePicturesAndFontsAndKeepsItsStrings) {
+  zar::test::Bench bench;
+  SkinApp app(ZARString("host"), "zr/host_over_skin");
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(
+                static_cast<const unsigned short*>(app.GetString(1)))),
+            u"Abbrechen");
+  EXPECT_GT(app.GetString(100).GetLength(), 0);
+  EXPECT_EQ(app.GetString(16).GetLength(), 0);  // the skin's strings were not included
+  for (const Expected& e : kPictures) {
+    ZARPicture p(e.number, 0);
+    EXPECT_TRUE(p.IsLoaded()) << "picture " << e.number;
+    EXPECT_EQ(p.GetNumberOfParts(), e.parts) << "picture " << e.number;
+  }
+  EXPECT_EQ(app.GetFont(0)->GetFontHeight(), 14);
+}
+
 }  // namespace
