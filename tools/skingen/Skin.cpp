@@ -678,8 +678,8 @@ void Lists(Builder* b) {
       c.Fill(Inner(half, 1), borders[s]);
     }
     const Rgba ink = s == 2 ? kAccentDark : kInk;
-    c.Fill(Polygon({4, 2.6f, 6.4f, 5.7f, 1.6f, 5.7f}), ink);
-    c.Fill(Polygon({4, 14.4f, 6.4f, 11.3f, 1.6f, 11.3f}), ink);
+    c.Fill(Polygon({4, 2.3f, 6.9f, 6.0f, 1.1f, 6.0f}), ink);
+    c.Fill(Polygon({4, 14.7f, 6.9f, 11.0f, 1.1f, 11.0f}), ink);
     spin.push_back(c);
   }
   b->Add(31, "updown_button.png", "up-down edit: arrow button, up half over down half, parts: normal, hover, pressed", spin);
