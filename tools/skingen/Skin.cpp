@@ -138,9 +138,9 @@ void Buttons(Builder* b) {
     b->AddSlices(n, f, "outer face of text and auto-repeat buttons: the shadow", {ButtonOuter(w)}, 4);
   }
   {
-    // The auto-repeat button shows its hover look through the highlight transform, so its
-    // hover part is the normal face and the transform lifts it.
-    std::vector<Canvas> repeat = {ButtonInner(w, 0), ButtonInner(w, 0), ButtonInner(w, 2),
+    // The auto-repeat button draws its hover part through the highlight transform, which
+    // lightens the hover face's blue border and tint.
+    std::vector<Canvas> repeat = {ButtonInner(w, 0), ButtonInner(w, 1), ButtonInner(w, 2),
                                   ButtonInner(w, 3)};
     const int n[3] = {75, 76, 77};
     const std::string f[3] = {"repeat_face_left.png", "repeat_face_middle.png",
