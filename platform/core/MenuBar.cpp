@@ -163,9 +163,17 @@ bool MenuDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LR
     case WM_NCPAINT:
       PaintNonClient(hwnd);
       return true;
-    case WM_NCHITTEST:
-      *result = NonClientHitTest(TopOf(hwnd), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      Window* w = Find(hwnd);
+      if (w && !w->parent) {
+        *result = NonClientHitTest(hwnd, p);
+      } else {
+        RECT r{};
+        *result = GetWindowRect(hwnd, &r) && PointIn(r, p) ? HTCLIENT : HTNOWHERE;  // no frame
+      }
       return true;
+    }
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
       if (wParam != HTMENU || !BarOf(hwnd) || MenuTracking()) return false;

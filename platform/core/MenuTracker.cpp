@@ -624,8 +624,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   s.owner = owner;
   s.notify = !(flags & TPM_NONOTIFY);
   s.rightChooses = (flags & TPM_RIGHTBUTTON) != 0;
-  // The anchor is the point itself; alignment flags move the menu's corner onto it by placing the
-  // anchor's "right" and "bottom" so the pop-up's size is subtracted there.
+  // The pop-up's top-left corner goes to (anchor.left, anchor.bottom), moved by the alignment
+  // flags; where it would run off the work area it opens to the left of or above the point.
   RECT anchor{x, y, x, y};
   SIZE probe{0, 0};
   if (flags & (TPM_RIGHTALIGN | TPM_CENTERALIGN | TPM_BOTTOMALIGN)) {

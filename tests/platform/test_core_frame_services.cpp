@@ -184,6 +184,9 @@ TEST_F(FrameServices, ACaptionedFrameHasNoBorderHeadlessAndReportsLimitsAndState
   EXPECT_EQ(window, (RECT{40, 50, 540, 350}));
   GetClientRect(frame, &client);
   EXPECT_EQ(client, (RECT{0, 0, 500, 282}));
+  bench.Reconfigure(frame, 40, 50, 100, 100);
+  GetWindowRect(frame, &window);
+  EXPECT_EQ(window, (RECT{40, 50, 340, 250})) << "no smaller than the frame's minimum";
 }
 
 }  // namespace

@@ -118,6 +118,15 @@ bool Bench::DropFiles(int x, int y, const std::vector<std::u16string>& paths) {
 }
 
 void Bench::Reconfigure(HWND top, int x, int y, int width, int height) {
+  // The window system keeps to the size limits the window gave it, as a window manager does.
+  auto it = driver_->windows().find(reinterpret_cast<uintptr_t>(top));
+  if (it != driver_->windows().end()) {
+    const platform::NativeWindowDesc& d = it->second.desc;
+    if (d.maxWidth > 0 && width > d.maxWidth) width = d.maxWidth;
+    if (d.maxHeight > 0 && height > d.maxHeight) height = d.maxHeight;
+    if (width < d.minWidth) width = d.minWidth;
+    if (height < d.minHeight) height = d.minHeight;
+  }
   core::InputConfigured(reinterpret_cast<uintptr_t>(top), x, y, width, height);
   Pump();
 }

@@ -44,7 +44,8 @@ class Bench {
   void Type(const std::u16string& text);              // committed text, as an input method sends it
   // Files dropped at a screen point, as from a file manager; false when no window takes them.
   bool DropFiles(int x, int y, const std::vector<std::u16string>& paths);
-  // The window system moves and sizes a top-level window, as a user dragging its frame would.
+  // The window system moves and sizes a top-level window, as a user dragging its frame would,
+  // within the size limits the window reported (WM_GETMINMAXINFO).
   void Reconfigure(HWND top, int x, int y, int width, int height);
 
   core::Image Screen() const { return core::CaptureScreen(); }

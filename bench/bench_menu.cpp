@@ -1,0 +1,120 @@
+// Opening a pop-up menu of 30 items on the headless bench, from the right-button release that
+// asks for it to its pixels on the screen: the items measured, the pop-up window created, shown
+// and painted. Once with the engine's own text items and once with owner-drawn items that paint
+// themselves through SetDIBitsToDevice, as the library's do. Reported as time per opening.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/InputSink.h"
+#include "platform/headless/testkit/Bench.h"
+#include "platform/win/gdi.h"
+#include "platform/win/menu.h"
+#include "platform/win/window.h"
+
+namespace {
+
+constexpr int kItems = 30;
+HMENU g_menu = nullptr;
+bool g_ownerDrawn = false;
+
+void PaintItem(const DRAWITEMSTRUCT& dis) {
+  const RECT& r = dis.rcItem;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  static std::vector<uint32_t> pixels;
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h),
+                (dis.itemState & ODS_SELECTED) ? 0x515A86u : 0xBFC4D8u);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  SetDIBitsToDevice(dis.hDC, r.left, r.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                    static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+LRESULT OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_RBUTTONUP:
+      TrackPopupMenu(g_menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, hwnd, nullptr);
+      return 0;
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      mis->itemWidth = 160;
+      mis->itemHeight = 17;
+      return TRUE;
+    }
+    case WM_DRAWITEM:
+      PaintItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+HMENU BuildMenu(bool ownerDrawn) {
+  HMENU menu = CreatePopupMenu();
+  static char text[32];
+  for (int i = 0; i < kItems; ++i) {
+    std::snprintf(text, sizeof text, "Item &%d\tCtrl+%d", i, i % 10);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_TYPE | MIIM_ID;
+    info.fType = ownerDrawn ? MFT_OWNERDRAW : MFT_STRING;
+    info.wID = static_cast<UINT>(100 + i);
+    info.dwTypeData = text;
+    InsertMenuItemA(menu, 0xFFFF, TRUE, &info);
+  }
+  return menu;
+}
+
+void BM_OpenPopupMenu(benchmark::State& state) {
+  zar::test::Bench bench(1280, 1024);
+  g_ownerDrawn = state.range(0) != 0;
+  g_menu = BuildMenu(g_ownerDrawn);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "ZarBenchMenuOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "ZarBenchMenuOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 800,
+                               nullptr, nullptr, nullptr, nullptr);
+  zar::core::InputPointerMove(100, 100);
+  bench.Pump();
+  // The loop waits for input once the pop-up is on the screen: that ends the measured part, and
+  // the menu is cancelled (nothing more can arrive). A first, untimed opening checks that the last
+  // item's pixels are on the screen.
+  bool opened = false;
+  bool check = true;
+  bool lastItemShown = false;
+  const int itemHeight = g_ownerDrawn ? 17 : 18;
+  const uint32_t face = g_ownerDrawn ? 0xBFC4D8u : 0xD4D0C8u;
+  bench.driver().SetIdleHook([&] {
+    if (check) lastItemShown = bench.ScreenPixel(103, 101 + (kItems - 1) * itemHeight + 2) == face;
+    check = false;
+    opened = true;
+    return false;
+  });
+  zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
+  zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
+  bench.Pump();
+  if (!lastItemShown) state.SkipWithError("the menu's last item is not on the screen");
+  for (auto _ : state) {
+    opened = false;
+    zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
+    zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
+    bench.Pump();
+    if (!opened) state.SkipWithError("the menu did not open");
+  }
+  bench.driver().SetIdleHook(nullptr);
+  DestroyWindow(owner);
+  DestroyMenu(g_menu);
+  UnregisterClassA("ZarBenchMenuOwner", nullptr);
+  state.SetLabel(g_ownerDrawn ? "30 owner-drawn items" : "30 text items");
+}
+BENCHMARK(BM_OpenPopupMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
