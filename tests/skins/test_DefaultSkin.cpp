@@ -73,7 +73,7 @@ const Expected kPictures[] = {
     {65, 12, 12, 1, Mask}, {136, 9, 13, 2, Mask},
     // Bump frame.
     {78, 1, 6, 1, Transparent}, {79, 6, 6, 1, Transparent}, {80, 6, 6, 1, Transparent},
-    {81, 6, 1, 1, Transparent}, {82, 6, 1, 1, Transparent}, {83, 1, 6, 1, Transparent},
+    {81, 1, 1, 1, Transparent}, {82, 1, 1, 1, Transparent}, {83, 1, 6, 1, Transparent},
     {84, 6, 6, 1, Transparent}, {85, 6, 6, 1, Transparent},
     // Message box icons.
     {86, 32, 32, 1, Transparent}, {87, 32, 32, 1, Transparent}, {88, 32, 32, 1, Transparent},
@@ -170,10 +170,23 @@ TEST_F(DefaultSkin, PiecesOfOneFaceLineUp) {
   EXPECT_EQ(H(85), H(83));
   EXPECT_EQ(H(79), H(78));
   EXPECT_EQ(H(80), H(78));
-  EXPECT_EQ(W(84), W(81));
-  EXPECT_EQ(W(79), W(81));
-  EXPECT_EQ(W(85), W(82));
-  EXPECT_EQ(W(80), W(82));
+  EXPECT_EQ(W(84), W(79));
+  EXPECT_EQ(W(85), W(80));
+}
+
+// A vertical stretch repeats a picture's bottom row, each column in its own colour but the
+// whole row with the transparency of its first pixel: a stretched piece must have one
+// transparency across the row, or its clear pixels darken what lies below.
+TEST_F(DefaultSkin, VerticallyStretchedPiecesHaveOneTransparencyARow) {
+  for (int n : {42, 47, 58, 67, 81, 82, 118, 119}) {
+    for (int part = 0; part < Parts(n); ++part) {
+      ZARPicture p(n, part);
+      ASSERT_TRUE(p.IsLoaded()) << n;
+      const unsigned char* bottom = p.GetBits();  // rows are stored bottom-up
+      for (int x = 1; x < p.GetWidth(); ++x)
+        EXPECT_EQ(bottom[4 * x + 3], bottom[3]) << "picture " << n << " part " << part << " column " << x;
+    }
+  }
 }
 
 TEST_F(DefaultSkin, PartCountsThePaintersAskFor) {

@@ -244,4 +244,155 @@ TEST(DefaultSkinPreview, ControlsPutTogetherFromTheSkin) {
   EXPECT_EQ(zar::rendertest::Golden(dc, "default_skin_preview"), "");
 }
 
+// The rest of the skin the same way: a tree list with a vertical scroll bar, a menu with a
+// checked item, a two-line tooltip, status bar panes, a bump frame, a row of framed tool
+// buttons in their looks, and the strip of an expandable button.
+TEST(DefaultSkinPreview, ListsMenusBarsAndToolButtons) {
+  zar::test::Bench bench;
+  PreviewApp app(ZARString("preview"), "zr/default");
+  const int width = 460, height = 196;
+  zar::rendertest::GuardedSurface s(width, height);
+  ZARTrueColorDC& dc = s.dc();
+  Painter p(dc, app);
+  const ZARRect all(0, 0, width, height);
+  dc.FillRectTopLeftToBottomRightGradation(&all, &all, CLR(247, 248, 252), CLR(212, 214, 229));
+
+  // A tree list: white rows of the font's height + 1, a root node expanded, a collapsed child,
+  // two leaves, the last one the last child; its vertical scroll bar with the top arrow hot.
+  const int lx = 10, ly = 10, lw = 150, row = app.GetFont(0)->GetFontHeight() + 1;
+  const ZARRect list(lx, ly, lx + lw, ly + 4 * row + 4);
+  dc.FillRect(&list, CLR(250, 250, 255));
+  struct Row {
+    int level, connector, box, icon;
+    const char16_t* text;
+  } rows[4] = {{0, 5, 8, 0, u"Documents"}, {1, 1, 3, 0, u"Letters"}, {1, 1, -1, 1, u"Notes.txt"},
+               {1, 5, -1, 1, u"Plan.txt"}};
+  for (int r = 0; r < 4; ++r) {
+    const int y = ly + 2 + r * row, x0 = lx + 15 * rows[r].level + 3;
+    // The connector mask gives the rows up to the last node of a level that level's column.
+    if (r == 1) p.Put(123, 0, lx + 3, y);
+    p.Put(123, rows[r].connector, x0, y);
+    if (rows[r].box >= 0) p.Put(123, rows[r].box, x0, y);
+    p.Put(124, rows[r].icon, x0 + 15, y);
+    p.Text(0, ZARRect(lx + 15 * rows[r].level + 34, y, lx + lw - 14, y + row), rows[r].text, 0,
+           CLR(45, 47, 62), 0.7f);
+  }
+  const int vx = lx + lw - 14, vy = list.top, vh = list.bottom - list.top;
+  p.Put(50, 0, vx, vy);
+  p.Down(42, 0, vx, vy + p.Ht(50), vy + vh - p.Ht(44));
+  p.Put(44, 0, vx, vy + vh - p.Ht(44));
+  p.Put(48, 0, vx + 4, vy + 1);
+  p.Put(49, 0, vx + 4, vy + vh - 1 - p.Ht(49));
+  p.Put(45, 0, vx + 4, vy + 20);
+  p.Down(47, 0, vx + 4, vy + 20 + p.Ht(45), vy + 44 - p.Ht(46));
+  p.Put(46, 0, vx + 4, vy + 44 - p.Ht(46));
+
+  // A menu: items of the font's height + 4 on the menu's colour, the selected one dark, a
+  // checked item with the mask 65 in the text colour.
+  const int mx = 180, my = 10, mw = 130, item = app.GetFont(0)->GetFontHeight() + 4;
+  const char16_t* labels[3] = {u"Show toolbar", u"Show status bar", u"Full screen"};
+  for (int i = 0; i < 3; ++i) {
+    const bool selected = i == 1;
+    const ZARRect r(mx, my + i * item, mx + mw, my + (i + 1) * item);
+    dc.FillRect(&r, selected ? CLR(81, 90, 134) : CLR(191, 196, 216));
+    const CLR ink = selected ? CLR(255, 255, 255) : CLR(0, 0, 0);
+    if (i < 2) {
+      ZARPicture mark(65, 0);
+      const ZARRect at(r.left, r.top + 2, r.left + mark.GetWidth(), r.top + 2 + mark.GetHeight());
+      zar::render::CopyAlphaOnlyColors(dc, &mark, &at, ink);
+    }
+    p.Text(0, ZARRect(r.left + 13, r.top, r.right, r.bottom - 2), labels[i], 0, ink);
+  }
+
+  // A two-line tooltip: the marks of the click and of the second action before the lines.
+  {
+    const int tx = 330, ty = 12, f = app.GetFont(0)->GetFontHeight();
+    const int tw = 120, th = 2 * f + 4;
+    const ZARRect box(tx, ty, tx + tw, ty + th);
+    dc.FillRect(&box, CLR(255, 255, 225));
+    dc.DrawRect(box, CLR(0, 0, 0));
+    const int left = tx + 2, bottom = ty + th - 2;
+    ZARPicture first(136, 0), second(136, 1);
+    const ZARRect at2(left + 1, bottom - f, left + 1 + second.GetWidth(), bottom);
+    zar::render::CopyAlphaOnlyColors(dc, &second, &at2, CLR(0, 0, 0));
+    p.Text(0, ZARRect(left + second.GetWidth() + 3, ty + 2, tx + tw - 2, bottom), u"Hold: more tools", 0,
+           CLR(0, 0, 0));
+    const ZARRect at1(left + 1, bottom - 2 * f, left + 1 + first.GetWidth(), bottom - f);
+    zar::render::CopyAlphaOnlyColors(dc, &first, &at1, CLR(0, 0, 0));
+    p.Text(0, ZARRect(left + first.GetWidth() + 3, ty + 2, tx + tw - 2, bottom - f), u"Click: pencil", 0,
+           CLR(0, 0, 0));
+  }
+
+  // A row of framed tool buttons (placements 1, 2, 2, 3: normal, hover, pressed, toggled) and
+  // one on its own (placement 4, disabled), with the dialog bar's icons for icons.
+  const int bx = 170, by = 76;
+  const int frames[5] = {98, 99, 99, 100, 101}, overlays[5] = {90, 91, 91, 92, 93};
+  const int iconOffset[5][2] = {{7, 3}, {1, 3}, {1, 3}, {1, 3}, {7, 3}};
+  const int overlayOffset[5][2] = {{4, 2}, {0, 2}, {0, 2}, {0, 2}, {4, 2}};
+  const int icons[5] = {61, 62, 63, 54, 53};
+  int x = bx;
+  for (int i = 0; i < 5; ++i) {
+    if (i == 4) x += 12;
+    const bool disabled = i == 4;
+    p.Put(frames[i], 0, x, by);
+    p.Put(overlays[i], disabled ? 4 : i, x + overlayOffset[i][0], by + overlayOffset[i][1]);
+    const int ix = x + iconOffset[i][0] - 1, iy = by + iconOffset[i][1];
+    if (disabled)
+      p.PutAlpha(icons[i], 0, ix, iy, 0.4f, kDisabled);
+    else if (i == 1 || i == 2)
+      p.Put(icons[i], 0, ix, iy);
+    else
+      p.PutAlpha(icons[i], 0, ix, iy, 0.8f);
+    if (i == 0) p.Put(113, 0, ix, iy);
+    x += p.Wd(frames[i]);
+  }
+
+  // The strip of an expandable button with three items, the middle one hovered.
+  {
+    const int ex = 180, ey = 124, c = 3;
+    const int w = p.Wd(111) + (c - 2) * p.Wd(112) + p.Wd(110) + 9;
+    p.Put(107, 0, ex, ey);
+    p.Across(109, 0, ex + p.Wd(107), ex + w - p.Wd(108), ey);
+    p.Put(108, 0, ex + w - p.Wd(108), ey);
+    p.Put(110, 0, ex, ey);
+    p.Put(61, 0, ex + 3 - 1, ey);
+    p.Put(112, 1, ex + p.Wd(110), ey);
+    p.Put(62, 0, ex + p.Wd(110) - 1, ey);
+    p.Put(111, 0, ex + p.Wd(110) + p.Wd(112), ey);
+    p.Put(63, 0, ex + p.Wd(110) + p.Wd(112) - 1, ey);
+  }
+
+  // A bump frame around a label.
+  {
+    const int fx = 330, fy = 118, fw = 120, fh = 46;
+    p.Put(84, 0, fx, fy);
+    p.Put(85, 0, fx + fw - p.Wd(85), fy);
+    p.Put(79, 0, fx, fy + fh - p.Ht(79));
+    p.Put(80, 0, fx + fw - p.Wd(80), fy + fh - p.Ht(80));
+    p.Across(83, 0, fx + p.Wd(84), fx + fw - p.Wd(85), fy);
+    p.Down(81, 0, fx, fy + p.Ht(84), fy + fh - p.Ht(79));
+    p.Across(78, 0, fx + p.Wd(79), fx + fw - p.Wd(80), fy + fh - p.Ht(78));
+    p.Down(82, 0, fx + fw - p.Wd(82), fy + p.Ht(85), fy + fh - p.Ht(80));
+    p.Text(0, ZARRect(fx, fy, fx + fw, fy + 29), u"Bump frame", 1, CLR(45, 47, 62));
+  }
+
+  // A status bar along the bottom: pane 0 a plain label, panes 1 and 2 sunken.
+  {
+    const int top = height - p.Ht(126);
+    const ZARRect bar(0, top, width, height);
+    dc.FillRectTopLeftToBottomRightGradation(&all, &bar, CLR(212, 214, 229), CLR(247, 248, 252));
+    p.Text(0, ZARRect(5, top + 4, 260, top + p.Ht(126) - 1 - 4), u"Ready", 0, CLR(45, 47, 62));
+    const int panes[2][2] = {{300, 380}, {382, 454}};
+    const char16_t* texts[2] = {u"Line 12", u"NUM"};
+    for (int i = 0; i < 2; ++i) {
+      p.Three(125, 126, 127, 0, panes[i][0], panes[i][1], top);
+      p.Text(0, ZARRect(panes[i][0] + 2, top + 4, panes[i][1] - 2, top + p.Ht(126) - 1 - 4), texts[i], 1,
+             CLR(45, 47, 62));
+    }
+  }
+
+  ASSERT_TRUE(s.Intact());
+  EXPECT_EQ(zar::rendertest::Golden(dc, "default_skin_preview_more"), "");
+}
+
 }  // namespace

@@ -60,9 +60,11 @@ class Sheet {
   }
   void ExtrudeV(int n, int part, int x, int y0, int y1, Copy copy = Copy::Normal) {
     const Canvas c = Part(n, part);
+    // As the library does it: each column its own colour, the row the first pixel's alpha.
+    const float alpha = c.at(0, c.height() - 1).a;
     for (int y = y0; y < y1; ++y)
       for (int sx = 0; sx < c.width(); ++sx)
-        out_->Blend(x + sx, y, Transform(c.at(sx, c.height() - 1), copy));
+        out_->Blend(x + sx, y, WithAlpha(Transform(c.at(sx, c.height() - 1), copy), alpha));
   }
   // Left, middle stretched, right over [x0, x1).
   void Three(int l, int m, int r, int part, int x0, int x1, int y, Copy copy = Copy::Normal) {

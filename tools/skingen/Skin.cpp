@@ -559,20 +559,21 @@ void Frames(Builder* b) {
   b->Add(122, "frame_title_end.png", "frame and separator: the gap after a title", Canvas(4, 1));
 
   // A raised card: a one-pixel outline, a light inner edge at the top and a soft shadow below;
-  // its inside is the dialog's background. Corners 6 x 6, edges one pixel.
+  // its inside is the dialog's background. Corners 6 x 6, edges one pixel. The side edges are
+  // stretched downwards, which gives a whole row the transparency of its first pixel: they
+  // hold the outline alone, and the light edge stays on the top.
   Canvas bump(13, 13);
   const Shape card = RoundRect(0, 0, 13, 11, 4);
   bump.Fill(Subtract(RoundRect(0, 2, 13, 13, 4), card), Rgb(24, 32, 72, 0.07f));
   bump.Fill(Subtract(RoundRect(0, 1, 13, 12, 4), card), Rgb(24, 32, 72, 0.13f));
   bump.Fill(Inner(card, 1), Rgb(28, 36, 80, 0.34f));
   const Shape inside = RoundRect(1, 1, 12, 10, 3);
-  bump.Fill(Intersect(Inner(inside, 1), Rect(0, 0, 13, 5)), Rgb(255, 255, 255, 0.95f));
-  bump.Fill(Intersect(Inner(inside, 1), Rect(0, 5, 13, 13)), Rgb(255, 255, 255, 0.45f));
+  bump.Fill(Intersect(Inner(inside, 1), Rect(0, 0, 13, 3)), Rgb(255, 255, 255, 0.95f));
   b->Add(84, "bump_top_left.png", "bump frame: top-left corner", bump.Columns(0, 6).Rows(0, 6));
   b->Add(83, "bump_top.png", "bump frame: top edge (stretched)", bump.Columns(6, 7).Rows(0, 6));
   b->Add(85, "bump_top_right.png", "bump frame: top-right corner", bump.Columns(7, 13).Rows(0, 6));
-  b->Add(81, "bump_left.png", "bump frame: left edge (stretched)", bump.Columns(0, 6).Rows(6, 7));
-  b->Add(82, "bump_right.png", "bump frame: right edge (stretched)", bump.Columns(7, 13).Rows(6, 7));
+  b->Add(81, "bump_left.png", "bump frame: left edge (stretched)", bump.Columns(0, 1).Rows(6, 7));
+  b->Add(82, "bump_right.png", "bump frame: right edge (stretched)", bump.Columns(12, 13).Rows(6, 7));
   b->Add(79, "bump_bottom_left.png", "bump frame: bottom-left corner", bump.Columns(0, 6).Rows(7, 13));
   b->Add(78, "bump_bottom.png", "bump frame: bottom edge (stretched)", bump.Columns(6, 7).Rows(7, 13));
   b->Add(80, "bump_bottom_right.png", "bump frame: bottom-right corner", bump.Columns(7, 13).Rows(7, 13));
