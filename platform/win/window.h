@@ -124,6 +124,15 @@ BOOL SetCursorPos(int x, int y);
 BOOL ClipCursor(const RECT* rect);
 BOOL GetClipCursor(RECT* rect);
 UINT GetDoubleClickTime();
+// After a button press at `point` (screen): captures the mouse and reads the mouse and keyboard
+// messages itself, consuming them, until the pointer leaves the SM_CXDRAG x SM_CYDRAG rectangle
+// centred on the point (TRUE) or a left or right button is released (FALSE). A WM_QUIT met on
+// the way ends it (FALSE) and is posted again for the loop outside.
+BOOL DragDetect(HWND hwnd, POINT point);
+// Ends a dialog ("#32770") created modelessly: the focus goes to the dialog itself, the dialog
+// hides without activating another window, an enabled owner is activated again when the dialog
+// was active, and its loop is woken. FALSE for a window that is not a top-level dialog.
+BOOL EndDialog(HWND dialog, INT_PTR result);
 
 // Cursors.
 HCURSOR SetCursor(HCURSOR cursor);
