@@ -207,8 +207,14 @@ void InputFocus(platform::NativeWindowId id, bool gained) {
   if (!w) return;
   HWND hwnd = w->handle;
   if (gained) {
-    if (State().active != hwnd && !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE))
+    if (w->style & WS_DISABLED) {
+      // A disabled window (a modal dialog's owner) takes no keyboard: the window system's focus
+      // goes back to the active window.
+      if (HWND active = State().active; active && active != hwnd)
+        if (Window* a = Find(active); a && a->nativeCreated) Drv().activateWindow(NativeId(active));
+    } else if (State().active != hwnd && !(w->exStyle & WS_EX_NOACTIVATE)) {
       ActivateInternal(hwnd, false);
+    }
   } else if (State().active == hwnd) {
     ActivateInternal(nullptr, false);
   }
