@@ -20,6 +20,10 @@ Menu* BarOf(HWND hwnd) {
   return (m && m->window == hwnd) ? m : nullptr;
 }
 
+}  // namespace
+
+namespace zar::core {
+
 // The insets changed the client size: the window hears of it as after a frame change.
 void FrameChanged(HWND hwnd) {
   Window* w = Find(hwnd);
@@ -31,6 +35,10 @@ void FrameChanged(HWND hwnd) {
   WPARAM type = IsZoomed(hwnd) ? SIZE_MAXIMIZED : IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED;
   CallProc(hwnd, WM_SIZE, type, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
 }
+
+}  // namespace zar::core
+
+namespace {
 
 // Alt pressed with no other key before its release opens the bar from the keyboard.
 HWND g_altDownIn = nullptr;

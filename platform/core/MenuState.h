@@ -69,6 +69,8 @@ int MenuBarItemAt(HWND hwnd, POINT screen);
 void PaintMenuBar(HWND hwnd, int selected);
 // A change of the bar's menu or items: measure again and repaint.
 void MenuBarChanged(HMENU menu);
+// The window's non-client part is computed again; a new client size is sent as WM_SIZE.
+void FrameChanged(HWND hwnd);
 
 // Tracking (MenuTracker.cpp). The bar of `hwnd` from item `start` (-1: none highlighted), with its
 // pop-up open when `open`; `byKeyboard` selects the pop-up's first item as it opens.

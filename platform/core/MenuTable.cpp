@@ -60,7 +60,7 @@ void DestroyTree(HMENU menu) {
   if (Window* w = Find(window); w && w->menu == menu) {
     // The window keeps no handle to a menu that is gone: its bar disappears.
     w->menu = nullptr;
-    RecalcNonClient(window);
+    FrameChanged(window);
   }
 }
 

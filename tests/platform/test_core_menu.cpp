@@ -168,10 +168,14 @@ TEST_F(MenuBarStrip, OnlyTopLevelWindowsTakeABarAndItGoesWithThem) {
   RECT client{};
   GetClientRect(other, &client);
   EXPECT_EQ(client.bottom, 82);
+  journal().Clear();
   DestroyMenu(bar);
   EXPECT_EQ(GetMenu(other), nullptr);
   GetClientRect(other, &client);
   EXPECT_EQ(client.bottom, 100);
+  auto sizes = journal().Of({WM_SIZE}, other);
+  ASSERT_EQ(sizes.size(), 1u) << "the window hears that its client area grew";
+  EXPECT_EQ(sizes[0].lParam, MAKELPARAM(100, 100));
 }
 
 TEST_F(MenuBarStrip, CreationWithAMenuThatIsGoneFails) {

@@ -90,6 +90,21 @@ TEST_F(MenuTracking, AltAloneWalksTheBarAndEscapeLeavesStepByStep) {
                                                  "301/item", "301/item", "0/close"}));
 }
 
+// F10 opens the bar from the keyboard as Alt does; a key that is not a menu key in between makes
+// Alt a modifier (Alt+F4, say) and opens nothing.
+TEST_F(MenuTracking, FTenOpensTheBarAndAltWithAnotherKeyDoesNot) {
+  Script script(bench);
+  script.Key(VK_RETURN);  // File opens at Open
+  bench.Key(VK_F10);
+  // The loop ended when the script ran out, with File open.
+  EXPECT_EQ(Selects(), (std::vector<std::string>{"0/popup", "101/item", "0/close"}));
+  journal().Clear();
+  bench.KeyDown(VK_MENU);
+  bench.Key(VK_F2);
+  bench.KeyUp(VK_MENU);
+  EXPECT_TRUE(Selects().empty());
+}
+
 TEST_F(MenuTracking, MovingAlongTheBarSwitchesTheOpenPopup) {
   HMENU shown = nullptr;
   Script script(bench);
@@ -277,6 +292,62 @@ TEST_F(MenuTracking, AClickElsewhereCancels) {
   EXPECT_EQ(Selects().back(), "0/close");
   // Nothing of the cancelling click reaches the window.
   EXPECT_TRUE(journal().Of({WM_LBUTTONDOWN}, frame).empty());
+}
+
+// The loop survives what its handlers do: the owner destroyed by a timer while the menu is open
+// ends the menu without a choice; the open menu destroyed by its owner is closed.
+TEST_F(MenuTracking, TheMenuEndsWhenItsOwnerOrItsMenuGoes) {
+  SetTimer(frame, 5, 100, nullptr);
+  journal().react = [&](const Seen& s, LRESULT*) {
+    if (s.msg == WM_TIMER && s.wParam == 5) DestroyWindow(s.hwnd);
+    return false;
+  };
+  Script script(bench);
+  script.Then([&] { bench.driver().AdvanceClock(100); });
+  bench.Click(120, 109);
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_EQ(GetCapture(), nullptr);
+  frame = MakeTop("again", RECT{100, 100, 500, 400});
+  DemoMenu fresh;
+  ASSERT_TRUE(SetMenu(frame, fresh.bar));
+  journal().react = [&](const Seen& s, LRESULT*) {
+    if (s.msg == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(s.wParam) == fresh.more)
+      DestroyMenu(fresh.more);
+    return false;
+  };
+  size_t openAfter = 9;
+  Script second(bench);
+  second.Key(VK_UP)     // More
+      .Key(VK_RIGHT)    // its owner destroys it on WM_INITMENUPOPUP: nothing opens
+      .Then([&] { openAfter = OpenPopups().size(); })
+      .Key(VK_ESCAPE)
+      .Key(VK_ESCAPE);
+  bench.Click(160, 109);
+  EXPECT_EQ(openAfter, 1u);
+  EXPECT_TRUE(Commands(frame).empty());
+}
+
+// A submenu opens as the pointer comes to its item, and an answer of MNC_CLOSE to WM_MENUCHAR
+// closes the menu.
+TEST_F(MenuTracking, HoverOpensASubmenuAndMenuCharCanClose) {
+  size_t open = 0;
+  journal().react = [&](const Seen& s, LRESULT* result) {
+    if (s.msg != WM_MENUCHAR) return false;
+    *result = MAKELRESULT(0, MNC_CLOSE);
+    return true;
+  };
+  Script script(bench);
+  script.Move(180, 164)  // More: its pop-up opens beside it
+      .Then([&] { open = OpenPopups().size(); })
+      .Then([] { core::InputKey('Z', true, 0, false, u"z"); });  // no text item has z
+  bench.Click(160, 109);
+  EXPECT_EQ(open, 2u);
+  EXPECT_TRUE(OpenPopups().empty());
+  auto chars = journal().Of({WM_MENUCHAR}, frame);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(HIWORD(chars[0].wParam), static_cast<UINT>(MF_POPUP));
+  EXPECT_EQ(chars[0].lParam, reinterpret_cast<LPARAM>(m.more));
 }
 
 // What an open menu looks like: the bar with Edit highlighted, its pop-up with a checked item and
