@@ -52,6 +52,19 @@ struct CursorImage {
   std::vector<uint8_t> andPlane, xorPlane;
 };
 
+// A clipboard format as a system clipboard shared with other programs names it: the predefined
+// text or device-independent-bitmap format, or a format registered by name.
+struct ClipboardFormat {
+  enum Kind { Text, Bitmap, Named } kind = Named;
+  std::string name;  // Named: the registered name, UTF-8
+};
+// One format's data in the form other programs use: text as UTF-8 without a terminator, the
+// bitmap as a BMP file, a named format's bytes as they are.
+struct ClipboardItem {
+  ClipboardFormat format;
+  std::vector<uint8_t> bytes;
+};
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -120,6 +133,16 @@ class Driver {
     (void)pixels;
     return false;
   }
+
+  // The system clipboard shared with other programs. Core keeps the data and every rule; a
+  // driver only offers and fetches (without one: these defaults, a clipboard of this process).
+  // Our program now holds the system clipboard with these items (none: it holds it empty); the
+  // driver keeps its own copy, so they stay available while the program runs.
+  virtual void offerClipboard(const std::vector<ClipboardItem>&) {}
+  // Another program holds the system clipboard and offers data of this format.
+  virtual bool foreignClipboardHas(const ClipboardFormat&) { return false; }
+  // That data, as the other program sent it; false when there is none.
+  virtual bool fetchForeignClipboard(const ClipboardFormat&, std::vector<uint8_t>*) { return false; }
 };
 
 using DriverFactory = std::unique_ptr<Driver> (*)();

@@ -190,6 +190,8 @@ class ZARStream {
   // handed-in block stays the caller's and a new one is allocated.
   void MakeMemoryWrite();
   bool IsEmptyMemoryStream() const { return m_nSize == 0; }
+  // The bytes written to a writing memory stream (its block may be larger); 0 for others.
+  int GetMemoryWrittenSize() const { return m_type == StreamMemoryWrite ? m_nSize : 0; }
   // Growth step of a writing block; a value <= 0 sets 0x4000.
   void GrowBy(int step);
   // The address of the handle, so that a caller can take the block over (and then clears it:

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Clipboard.h"
 #include "platform/core/CoreInspect.h"
 #include "platform/core/CoreState.h"
 #include "platform/win/codepage.h"
@@ -82,6 +83,7 @@ void ResetForTests() {
   ResetCursors();
   ResetMenus();
   ResetIcons();
+  ResetClipboardForTests();
 }
 
 }  // namespace zar::core

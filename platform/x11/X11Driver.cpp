@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/win/codepage.h"
+#include "platform/x11/X11Clipboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -195,6 +196,7 @@ X11Driver::~X11Driver() {
     if (confineWindow_) XDestroyWindow(display_, confineWindow_);
     releaseCursors();
     if (gc_) XFreeGC(display_, gc_);
+    clipboard_.reset();
     closeInputMethod();
     XCloseDisplay(display_);
   }

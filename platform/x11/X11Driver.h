@@ -36,6 +36,7 @@ struct Options {
 Options OptionsFromEnvironment();
 
 class X11Driver;
+class X11Clipboard;
 // Opens the display; null (with a one-line message on stderr) when it cannot be opened.
 std::unique_ptr<X11Driver> Open(const Options& options);
 // The factory core uses: Open(OptionsFromEnvironment()).
@@ -105,6 +106,12 @@ class X11Driver : public platform::Driver {
   int systemMessageBox(const std::u16string& text, const std::u16string& caption,
                        unsigned type) override;
   bool readDisplay(int* width, int* height, std::vector<uint32_t>* pixels) override;
+  void offerClipboard(const std::vector<platform::ClipboardItem>& items) override;
+  bool foreignClipboardHas(const platform::ClipboardFormat& format) override;
+  bool fetchForeignClipboard(const platform::ClipboardFormat& format,
+                             std::vector<uint8_t>* bytes) override;
+  // The CLIPBOARD selection's side of the driver (X11Clipboard.cpp), made on first use.
+  X11Clipboard& clipboard();
 
  private:
   friend std::unique_ptr<X11Driver> Open(const Options& options);
@@ -229,6 +236,8 @@ class X11Driver : public platform::Driver {
   int confineLeft_ = 0, confineTop_ = 0, confineRight_ = 0, confineBottom_ = 0;
   XId confineWindow_ = 0;  // an input-only window the confining grab is held to
   platform::NativeWindowId keyboardGrab_ = 0;  // an open menu holds the keyboard
+
+  std::unique_ptr<X11Clipboard> clipboard_;
 };
 
 // Windows the window manager is kept away from: pop-ups that never take activation.

@@ -1,6 +1,7 @@
 // X events into core: pointer motion, buttons and the wheel, focus, exposure, geometry changes made
 // by the window manager, close requests and changes of the screen and its work area.
 #include "platform/core/InputSink.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Driver.h"
 
 #include <X11/Xlib.h>
@@ -48,6 +49,7 @@ void X11Driver::finishEventBatch() {
 void X11Driver::handleEvent(XEvent& event) {
   // The input method sees every event first; it keeps the keys of a compose sequence.
   if (im_ && XFilterEvent(&event, None)) return;
+  if (clipboard_ && clipboard_->handleEvent(event)) return;
   switch (event.type) {
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Clipboard.h"
 #include "platform/core/CoreInspect.h"
 #include "platform/core/InputSink.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -47,6 +48,17 @@ class Bench {
   // The window system moves and sizes a top-level window, as a user dragging its frame would,
   // within the size limits the window reported (WM_GETMINMAXINFO).
   void Reconfigure(HWND top, int x, int y, int width, int height);
+
+  // The clipboard as other programs see it. Another program replaces the whole clipboard with
+  // blocks of exactly these bytes per format (false while the clipboard is open); holds it open
+  // meanwhile or lets it go; and reads a format's whole block (false without one).
+  bool PutClipboard(const std::vector<std::pair<UINT, std::string>>& items) {
+    return core::ClipboardPutAsOtherProgram(items);
+  }
+  void HoldClipboard(bool held) { core::ClipboardHoldAsOtherProgram(held); }
+  bool ClipboardBlock(UINT format, std::string* bytes) const {
+    return core::ClipboardBlockBytes(format, bytes);
+  }
 
   core::Image Screen() const { return core::CaptureScreen(); }
   core::Image Window(HWND hwnd) const { return core::CaptureWindow(hwnd); }

@@ -1,0 +1,28 @@
+// What drivers and the test bench may ask of the clipboard beyond the platform's calls. The
+// clipboard is one process-wide store of global memory blocks, one per format.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/types.h"
+
+namespace zar::core {
+
+// Drivers: another program took the system clipboard; the data this program set are dropped,
+// and the clipboard's formats are from now on the other program's.
+void ClipboardTakenByOtherProgram();
+
+// Another program's whole transaction, as the test bench plays it: the clipboard is emptied and
+// then holds a block of exactly these bytes per format (no terminator added). False while the
+// clipboard is open.
+bool ClipboardPutAsOtherProgram(const std::vector<std::pair<UINT, std::string>>& items);
+// Another program holds the clipboard open (OpenClipboard fails meanwhile) or lets it go.
+void ClipboardHoldAsOtherProgram(bool held);
+// The whole block the clipboard holds for a format, whether open or not; false without one.
+bool ClipboardBlockBytes(UINT format, std::string* bytes);
+// Closed, empty, no other holder; registered names stay (the atom table keeps them too).
+void ResetClipboardForTests();
+
+}  // namespace zar::core
