@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "dragdrop/ZARBitmapClipboard.h"
+#include "dragdrop/ZARTextClipboard.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/ClipboardConvert.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/win/clipboard.h"
 #include "stream/ZARChunk.h"
 #include "stream/ZARStream.h"
 
@@ -147,6 +153,36 @@ Bytes Text(unsigned char first, const std::string& text) {
   return bytes;
 }
 
+// Clipboard blocks as the library writes them and as other programs leave them, behind the
+// clipboard target's selector and two parameter bytes.
+void SaveClipboardSeeds(const fs::path& dir) {
+  zar::headless::UseHeadless(true);
+  auto block = [](UINT format) {
+    std::string bytes;
+    zar::core::ClipboardBlockBytes(format, &bytes);
+    return Bytes(bytes.begin(), bytes.end());
+  };
+  auto framed = [](unsigned char mode, unsigned char p1, unsigned char p2, const Bytes& bytes) {
+    Bytes out{mode, p1, p2};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+  };
+  auto bytesOf = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+  ZARTextClipboard().SetText(Wide(u"Gr\u00FC\u00DFe, \u20AC 5").data());
+  Save(dir, "text", framed(0, 16, 0, block(CF_TEXT)));
+  Save(dir, "text-cut", framed(0, 4, 0, block(CF_TEXT)));
+  Save(dir, "text-without-terminator", framed(0, 40, 0, bytesOf("no terminator, \x80\xFF")));
+  unsigned char pixels[5 * 2] = {0, 40, 80, 120, 160, 200, 240, 20, 60, 100};
+  ZARBitmapClipboard().SetGrayScaleData(5, 2, pixels, 8);
+  const Bytes dib = block(CF_DIB);
+  Save(dir, "grey-5x2", framed(1, 4, 1, dib));  // width (4 & 31) + 1, height (1 & 31) + 1, 8 bits
+  Save(dir, "grey-5x2-truncated", framed(1, 4, 1, Bytes(dib.begin(), dib.end() - 3)));
+  std::vector<uint8_t> file;
+  zar::core::PackedBitmapToBmpFile(dib.data(), dib.size(), &file);
+  Save(dir, "bmp-file", framed(2, 0, 0, Bytes(file.begin(), file.end())));
+  Save(dir, "utf8", framed(3, 0, 0, bytesOf("na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +220,8 @@ int main(int argc, char** argv) {
   Save(corpus / "resource_text", "other-conversions",
        Utf16Format(63, 2, u"%d%% of %s, %n%x %s %S %*s %s"));
   Save(corpus / "resource_text", "widths", Utf16Format(20, 2, u"[%-6s|%6s|%.2s|%06s]"));
+
+  SaveClipboardSeeds(corpus / "clipboard");
 
   for (int i = 2; i < argc; ++i) {
     const std::string base = argv[i];

@@ -12,10 +12,10 @@ library=(cmake ninja-build g++ libx11-dev libxext-dev)
 # The demo also links the test bench, which writes PNG files.
 demo=("${library[@]}" libpng-dev)
 # zarrc (FreeType, libpng), GoogleTest, clang for the fuzz targets and the consumer's second
-# compiler, pkg-config for the consumer, XTest/XFixes and Xvfb for the X11 tests, and the fonts
-# the test fixtures are rasterised from.
+# compiler, pkg-config for the consumer, XTest/XFixes and Xvfb for the X11 tests, xclip as the
+# other X client of the clipboard tests, and the fonts the test fixtures are rasterised from.
 tests=("${demo[@]}" clang pkg-config libfreetype-dev libgtest-dev libgmock-dev libxtst-dev
-       libxfixes-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei)
+       libxfixes-dev xvfb xauth xclip fonts-dejavu-core fonts-wqy-microhei)
 # Google Benchmark, and pixman as the yardstick of the drawing benchmarks.
 bench=("${tests[@]}" libbenchmark-dev libpixman-1-dev)
 

@@ -171,7 +171,8 @@ bool X11Clipboard::readProperty(XId* type, int* format, Bytes* bytes) {
                          &data) != Success)
     return false;
   bytes->clear();
-  bool ok = actualType != None && after == 0;
+  // No property at all (None) is an answer too: the caller tells what it means.
+  bool ok = after == 0;
   if (ok && data) {
     if (actualFormat == 8) {
       bytes->assign(data, data + count);
@@ -211,7 +212,7 @@ bool X11Clipboard::convert(XId target, XId* type, Bytes* bytes) {
   }
   if (event.xselection.property == None) return false;
   int format = 0;
-  if (!readProperty(type, &format, bytes)) return false;
+  if (!readProperty(type, &format, bytes) || *type == None) return false;
   if (*type != atoms_.incr) return true;
 
   // In pieces: each deletion of the property asks for the next; an empty piece ends it.
@@ -221,6 +222,8 @@ bool X11Clipboard::convert(XId target, XId* type, Bytes* bytes) {
     if (!waitForEvent(MatchEvent, &piece, &event, kReplyTimeoutMs)) return false;
     Bytes part;
     if (!readProperty(type, &format, &part)) return false;
+    // The change that announced INCR itself, seen after the property was deleted.
+    if (*type == None) continue;
     if (part.empty()) break;
     if (whole.size() + part.size() > kLargestForeignData) {
       // Still read to the end, so the sender is not left waiting; nothing is kept.
@@ -228,13 +231,15 @@ bool X11Clipboard::convert(XId target, XId* type, Bytes* bytes) {
       whole.shrink_to_fit();
       for (;;) {
         if (!waitForEvent(MatchEvent, &piece, &event, kReplyTimeoutMs)) break;
-        if (!readProperty(type, &format, &part) || part.empty()) break;
+        if (!readProperty(type, &format, &part)) break;
+        if (*type != None && part.empty()) break;
       }
       return false;
     }
     whole.insert(whole.end(), part.begin(), part.end());
   }
   *bytes = std::move(whole);
+  ++piecewiseReceived_;
   return true;
 }
 
@@ -388,6 +393,7 @@ void X11Clipboard::continueTransfer(size_t index) {
   t.lastActivity = std::chrono::steady_clock::now();
   // The empty piece that ends the transfer has been written.
   if (n == 0 || failed) {
+    if (!failed) ++piecewiseSent_;
     XId requestor = t.requestor;
     transfers_.erase(transfers_.begin() + static_cast<long>(index));
     const bool more = std::any_of(transfers_.begin(), transfers_.end(),

@@ -36,8 +36,10 @@ class X11Clipboard {
 
   XId window() const { return window_; }
   bool owned() const { return owned_; }
-  // Transfers in pieces still going on; for tests.
+  // Transfers in pieces: still going on, and done so far each way; for tests.
   size_t transfersInProgress() const { return transfers_.size(); }
+  int piecewiseSent() const { return piecewiseSent_; }
+  int piecewiseReceived() const { return piecewiseReceived_; }
   // The largest property written at once; larger data go in pieces of this size.
   size_t chunkSize() const { return chunk_; }
 
@@ -80,6 +82,8 @@ class X11Clipboard {
   unsigned long ownedSince_ = 0;
   std::vector<Offered> offered_;
   std::vector<Transfer> transfers_;
+  int piecewiseSent_ = 0;
+  int piecewiseReceived_ = 0;
   struct {
     XId clipboard, targets, multiple, timestamp, incr, utf8String, text, imageBmp, atomPair,
         incoming, timeProbe;
