@@ -48,6 +48,10 @@
 #include "menu/ZARMessageMapHelper.h"
 
 // Clipboard and drag and drop.
+#include "dragdrop/ZARBitmapClipboard.h"
+#include "dragdrop/ZARClipboard.h"
+#include "dragdrop/ZARClipboardFormat.h"
+#include "dragdrop/ZARTextClipboard.h"
 
 // The platform layer the library is written against: types, messages and calls, the class
 // library subset, and what drivers and the headless driver offer.
@@ -69,10 +73,13 @@
 #include "platform/afx/CWnd.h"
 #include "platform/afx/MessageMap.h"
 #include "platform/afx/WndMessageMap.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/ClipboardConvert.h"
 #include "platform/core/CoreInspect.h"
 #include "platform/core/InputSink.h"
 #include "platform/driver.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/codepage.h"
 #include "platform/win/commdlg.h"
 #include "platform/win/constants.h"
