@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "platform/core/ClipboardConvert.h"
 #include "platform/win/clipboard.h"
 #include "platform/x11/X11Clipboard.h"
+#include "platform/x11/testkit/X11SelectionClient.h"
 
 extern char** environ;
 
@@ -248,6 +250,32 @@ TEST_F(ClipboardTest, RegisteredFormatsAreAtomsOfTheirName) {
   char bytes[32] = {};
   EXPECT_EQ(in.Read(bytes, sizeof bytes), 10);
   EXPECT_STREQ(bytes, "from xclip");
+}
+
+TEST_F(ClipboardTest, RequestsAreAnsweredAsTheConventionsDescribe) {
+  ASSERT_TRUE(ZARTextClipboard().SetText(W(u"multi \u20AC")));
+  SelectionClient client(XServer::Shared().name(), [this] { driver_->wait(2); });
+  ASSERT_TRUE(client.ok());
+
+  const unsigned long owned = client.OwnerTimestamp();
+  EXPECT_NE(owned, 0u) << "ownership taken at a server time, not CurrentTime";
+  const auto answers = client.ConvertMultiple({"UTF8_STRING", "STRING", "image/bmp", "TARGETS"});
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0].type, "UTF8_STRING");
+  EXPECT_EQ(answers[0].bytes, "multi \xE2\x82\xAC");
+  EXPECT_EQ(answers[1].type, "STRING");
+  EXPECT_EQ(answers[1].bytes, "multi ?");
+  EXPECT_FALSE(answers[2].converted) << "no picture on offer";
+  EXPECT_EQ(answers[3].type, "ATOM");
+  const auto names = client.AtomNames(answers[3].bytes);
+  EXPECT_NE(std::find(names.begin(), names.end(), "MULTIPLE"), names.end());
+
+  EXPECT_FALSE(client.Convert("UTF8_STRING", -1).converted)
+      << "a request from before the ownership is refused";
+  const auto obsolete = client.Convert("UTF8_STRING", 0, false);
+  EXPECT_TRUE(obsolete.converted) << "without a property the target's name serves";
+  EXPECT_EQ(obsolete.bytes, "multi \xE2\x82\xAC");
+  EXPECT_FALSE(client.Convert("image/png").converted);
 }
 
 }  // namespace
