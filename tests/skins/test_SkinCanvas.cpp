@@ -3,7 +3,6 @@
 // outline is exactly its width, and colours compose as source-over with straight alpha.
 #include <gtest/gtest.h>
 
-
 #include "tools/skingen/Canvas.h"
 #include "tools/skingen/Skin.h"
 
