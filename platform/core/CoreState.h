@@ -238,6 +238,9 @@ platform::NativeWindowDesc NativeDescOf(HWND top);
 // The window's WM_SETICON icons reach the driver; created icons are dropped between tests.
 void PushWindowIcons(HWND hwnd);
 void ResetIcons();
+// The menu a top-level window is created with: its bar from the start, without a WM_SIZE (the
+// creation sends the first one); false for a handle that is no free menu bar.
+bool AttachMenuAtCreation(HWND hwnd, HMENU menu);
 // A window's menu goes with it; a menu that is destroyed leaves its windows.
 void ForgetWindowMenu(HWND hwnd);
 void ResetMenus();

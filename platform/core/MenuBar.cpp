@@ -223,16 +223,19 @@ bool MenuDefaultProcessing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LR
 
 }  // namespace zar::core
 
-BOOL SetMenu(HWND hwnd, HMENU menu) {
+namespace {
+
+// Makes `menu` (null: none) the window's bar; false when it cannot be.
+bool Attach(HWND hwnd, HMENU menu) {
   Window* w = Find(hwnd);
-  if (!w || w->parent) return FALSE;  // child windows have no menu bar
+  if (!w || w->parent) return false;  // child windows have no menu bar
   Menu* m = nullptr;
   if (menu) {
     m = FindMenu(menu);
     // Only a bar that no other window shows; a pop-up menu cannot be a bar.
     if (!m || !m->bar || m->parent || (m->window && m->window != hwnd && Find(m->window) &&
                                        Find(m->window)->menu == menu))
-      return FALSE;
+      return false;
   }
   if (Menu* old = FindMenu(w->menu); old && old->window == hwnd) old->window = nullptr;
   w->menu = menu;
@@ -240,6 +243,23 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     m->window = hwnd;
     m->measured = false;
   }
+  return true;
+}
+
+}  // namespace
+
+namespace zar::core {
+
+bool AttachMenuAtCreation(HWND hwnd, HMENU menu) {
+  if (!Attach(hwnd, menu)) return false;
+  RecalcNonClient(hwnd);
+  return true;
+}
+
+}  // namespace zar::core
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  if (!Attach(hwnd, menu)) return FALSE;
   FrameChanged(hwnd);
   return TRUE;
 }

@@ -200,7 +200,7 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
   if (!Find(hwnd)) return nullptr;
   // A top-level window created with a menu has its bar from here on (the platform's
   // WM_NCCALCSIZE comes between WM_NCCREATE and WM_CREATE).
-  if (!child && menuOrId && !SetMenu(hwnd, menuOrId)) {
+  if (!child && menuOrId && !AttachMenuAtCreation(hwnd, menuOrId)) {
     DestroyWindow(hwnd);
     return nullptr;
   }

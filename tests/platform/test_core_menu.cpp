@@ -202,9 +202,10 @@ TEST_F(MenuBarStrip, CreationWithAMenuThatIsGoneFails) {
                          bar, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(GetMenu(hwnd), bar);
-  auto creates = journal().Of({WM_SIZE}, hwnd);
-  ASSERT_FALSE(creates.empty());
-  EXPECT_EQ(creates.front().lParam, MAKELPARAM(100, 82));
+  auto order = journal().Of({WM_CREATE, WM_SIZE}, hwnd);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0].msg, static_cast<UINT>(WM_CREATE)) << "no WM_SIZE before WM_CREATE";
+  EXPECT_EQ(order[1].lParam, MAKELPARAM(100, 82));
 }
 
 // Owner-drawn bar items: measured and drawn by the window, with a device context that reaches
