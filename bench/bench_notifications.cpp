@@ -42,7 +42,7 @@ void BM_PostDelayedNotification(benchmark::State& state) {
   App().FlushWindowMessages(&wnd, -1, -1);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PostDelayedNotification)->Arg(10)->Arg(100000)->Apply(zar::bench::MinOfRepetitions);
+BENCHMARK(BM_PostDelayedNotification)->Arg(10)->Arg(100000)->Apply(zar::bench::Repeated);
 
 // A record identical to one in the middle of the queue is refused.
 void BM_PostDuplicateNotification(benchmark::State& state) {
@@ -54,7 +54,7 @@ void BM_PostDuplicateNotification(benchmark::State& state) {
   App().FlushWindowMessages(&wnd, -1, -1);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PostDuplicateNotification)->Arg(10)->Arg(100000)->Apply(zar::bench::MinOfRepetitions);
+BENCHMARK(BM_PostDuplicateNotification)->Arg(10)->Arg(100000)->Apply(zar::bench::Repeated);
 
 }  // namespace
 

@@ -63,6 +63,16 @@ void ZARTrueColorDC::BlitToTrueColor(ZARTrueColorDC* dest, const ZARRect* destRe
                  zar::render::PixelAt(*this, sx, rowOf(src.bottom, k0)), count * rows);
     return;
   }
+  if (type == CopyNormal) {
+    // Each row up is one line further on in memory, in the surfaces and in the snapshot alike.
+    const auto* from = reinterpret_cast<const unsigned char*>(
+        snapshot.empty() ? zar::render::PixelAt(*this, sx, rowOf(src.bottom, k0)) : snapshot.data());
+    kernels.copyRows(reinterpret_cast<unsigned char*>(zar::render::PixelAt(*dest, dx, rowOf(destBottom, k0))),
+                     dest->m_bytesPerLine, from,
+                     snapshot.empty() ? m_bytesPerLine : static_cast<ptrdiff_t>(count * 4), count,
+                     rows);
+    return;
+  }
   for (size_t k = 0; k < rows; ++k) {
     uint32_t* to =
         zar::render::PixelAt(*dest, dx, rowOf(destBottom, k0 + static_cast<long long>(k)));
@@ -70,9 +80,7 @@ void ZARTrueColorDC::BlitToTrueColor(ZARTrueColorDC* dest, const ZARRect* destRe
         snapshot.empty()
             ? zar::render::PixelAt(*this, sx, rowOf(src.bottom, k0 + static_cast<long long>(k)))
             : &snapshot[k * count];
-    if (type == CopyNormal)
-      kernels.copy(to, from, count);
-    else if (type == CopyHighlighted)
+    if (type == CopyHighlighted)
       kernels.highlight(to, from, count);
     else
       kernels.disable(to, from, count);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/TrueColorSurface.h"
 #include "render/TrueColorTables.h"
 
 namespace zar::render {
@@ -50,7 +51,41 @@ void DisableScalar(uint32_t* dst, const uint32_t* src, size_t n) {
   for (size_t i = 0; i < n; ++i) dst[i] = (dst[i] & ~kColourMask) | DisabledPixel(src[i]);
 }
 
-const PixelKernels kScalar{FillRowsScalar, CopyScalar, ScaleScalar, HighlightScalar, DisableScalar};
+void CopyRowsScalar(unsigned char* dst, ptrdiff_t dstStride, const unsigned char* src,
+                    ptrdiff_t srcStride, size_t width, size_t rows) {
+  for (size_t r = 0; r < rows; ++r)
+    CopyScalar(reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(r) * dstStride),
+               reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(r) * srcStride),
+               width);
+}
+
+void GradationScalar(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
+  for (size_t i = 0; i < n; ++i) {
+    const double dx = static_cast<double>(x0 + static_cast<long long>(i)) - g.left;
+    const double t = (g.span != 0 ? g.scale * dx / g.span : 0.0) + g.ty;
+    const double u = 1 - t;
+    uint32_t pixel = 0;
+    for (int c = 0; c < 3; ++c)
+      pixel |= static_cast<uint32_t>(ByteFromDouble(g.from[c] * u + g.to[c] * t)) << (8 * c);
+    out[i] = pixel;
+  }
+}
+
+void RepeatRowScalar(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size_t width,
+                     size_t rows) {
+  for (size_t r = 0; r < rows; ++r) {
+    auto* p = reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride);
+    for (size_t i = 0; i < width; ++i) p[i] = row[i];
+  }
+}
+
+void PutRowScalar(uint32_t* dst, const uint32_t* src, size_t n, bool) {
+  for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+
+const PixelKernels kScalar{FillRowsScalar,  CopyScalar,      ScaleScalar,     HighlightScalar,
+                           DisableScalar,   CopyRowsScalar,  GradationScalar, RepeatRowScalar,
+                           PutRowScalar};
 
 const PixelKernels& KernelsOf(SimdLevel level) {
   if (level == SimdLevel::Avx2 && Avx2Kernels()) return *Avx2Kernels();

@@ -13,6 +13,16 @@ namespace zar::render {
 
 enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
 
+// A graded fill along one row: the pixel at column x gets the blend factor
+//   t = (span != 0 ? (scale * (x - left)) / span : 0) + ty
+// in double, and each colour channel trunc(from (1 - t) + to t), kept within 0..255 (not a
+// number: 0); the fourth byte is 0. Every version computes in this order, so all give the same
+// bytes.
+struct GradationRow {
+  double left, scale, span, ty;
+  double from[3], to[3];  // blue, green, red
+};
+
 struct PixelKernels {
   // `rows` rows of `width` pixels set to `value`, the first row at `first` and each further one
   // `stride` bytes on (the stride may be negative).
@@ -27,6 +37,19 @@ struct PixelKernels {
   // fourth byte. dst may equal src; other overlaps are not allowed.
   void (*highlight)(uint32_t* dst, const uint32_t* src, size_t n);
   void (*disable)(uint32_t* dst, const uint32_t* src, size_t n);
+  // `rows` rows of `width` pixels copied, row r from `src` + r `srcStride` bytes to `dst` +
+  // r `dstStride` bytes (strides may be negative); no row overlaps another's source.
+  void (*copyRows)(unsigned char* dst, ptrdiff_t dstStride, const unsigned char* src,
+                   ptrdiff_t srcStride, size_t width, size_t rows);
+  // n pixels of a graded fill along a row, pixel i at column x0 + i (see GradationRow).
+  void (*gradation)(uint32_t* out, size_t n, long long x0, const GradationRow& g);
+  // `rows` rows (placed as for fillRows) each set to the `width` pixels at `row`, which lies
+  // outside them.
+  void (*repeatRow)(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size_t width,
+                    size_t rows);
+  // n pixels copied from src, which does not overlap dst; `bulk`: the operation as a whole
+  // writes at least kBulkBytes (render/TrueColorBulk.h), more than the core's cache holds.
+  void (*putRow)(uint32_t* dst, const uint32_t* src, size_t n, bool bulk);
 };
 
 // The kernels of the active level.

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "render/TrueColorBulk.h"
 #include "render/TrueColorTables.h"
 
 #define ZAR_AVX2 __attribute__((target("avx2")))
@@ -49,13 +50,14 @@ ZAR_AVX2 void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, siz
                        uint32_t value) {
   if (rows == 0 || width == 0) return;
   const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
+  const auto span = width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan;
   if (stride == rowBytes || stride == -rowBytes) {
     unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
-    FillSpan(reinterpret_cast<uint32_t*>(low), width * rows, value);
+    span(reinterpret_cast<uint32_t*>(low), width * rows, value);
     return;
   }
   for (size_t r = 0; r < rows; ++r)
-    FillSpan(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
+    span(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
 }
 
 void Copy(uint32_t* dst, const uint32_t* src, size_t n) { std::memmove(dst, src, n * 4); }
@@ -160,7 +162,83 @@ ZAR_AVX2 void Disable(uint32_t* dst, const uint32_t* src, size_t n) {
   for (; i < n; ++i) dst[i] = (dst[i] & ~kColourMask) | DisabledPixelExact(src[i], table);
 }
 
-const PixelKernels kAvx2{FillRows, Copy, Scale, Highlight, Disable};
+// Short rows are copied inline (a call per row costs more than the copy); long ones by memcpy.
+ZAR_AVX2 void CopyRows(unsigned char* dst, ptrdiff_t dstStride, const unsigned char* src,
+                       ptrdiff_t srcStride, size_t width, size_t rows) {
+  for (size_t r = 0; r < rows; ++r) {
+    auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(r) * dstStride);
+    const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(r) * srcStride);
+    if (width >= 256 || width < 8) {
+      std::memcpy(d, s, width * 4);
+      continue;
+    }
+    // The last vector overlaps the one before it.
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + width - 8));
+    for (size_t i = 0; i + 8 <= width; i += 8)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + width - 8), last);
+  }
+}
+
+// Four pixels at a time in double, as the SSE2 version does two (AVX2 has no fused multiply-add
+// of its own, so the products are rounded apart exactly as in the reference).
+ZAR_AVX2 inline __m128i Channel4(__m256d from, __m256d to, __m256d u, __m256d t) {
+  const __m256d v = _mm256_add_pd(_mm256_mul_pd(from, u), _mm256_mul_pd(to, t));
+  return _mm256_cvttpd_epi32(
+      _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0)));
+}
+
+ZAR_AVX2 void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
+  const __m256d scale = _mm256_set1_pd(g.scale), span = _mm256_set1_pd(g.span);
+  const __m256d ty = _mm256_set1_pd(g.ty), one = _mm256_set1_pd(1.0), four = _mm256_set1_pd(4.0);
+  const __m256d fb = _mm256_set1_pd(g.from[0]), fg = _mm256_set1_pd(g.from[1]);
+  const __m256d fr = _mm256_set1_pd(g.from[2]), tb = _mm256_set1_pd(g.to[0]);
+  const __m256d tg = _mm256_set1_pd(g.to[1]), tr = _mm256_set1_pd(g.to[2]);
+  const bool across = g.span != 0;
+  __m256d x = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x0)),
+                            _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+  const __m256d left = _mm256_set1_pd(g.left);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4, x = _mm256_add_pd(x, four)) {
+    const __m256d tx = across ? _mm256_div_pd(_mm256_mul_pd(scale, _mm256_sub_pd(x, left)), span)
+                              : _mm256_setzero_pd();
+    const __m256d t = _mm256_add_pd(tx, ty), u = _mm256_sub_pd(one, t);
+    const __m128i pixels = _mm_or_si128(
+        Channel4(fb, tb, u, t), _mm_or_si128(_mm_slli_epi32(Channel4(fg, tg, u, t), 8),
+                                             _mm_slli_epi32(Channel4(fr, tr, u, t), 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+  }
+  ScalarKernels().gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
+}
+
+ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row,
+                        size_t width, size_t rows) {
+  if (rows == 0 || width == 0) return;
+  const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
+  if (width * rows * 4 >= kBulkBytes) {
+    if (stride == rowBytes || stride == -rowBytes) {
+      unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
+      BulkRepeat(reinterpret_cast<uint32_t*>(low), row, width, rows);
+    } else {
+      for (size_t r = 0; r < rows; ++r)
+        BulkCopy(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), row,
+                 width);
+    }
+    return;
+  }
+  for (size_t r = 0; r < rows; ++r)
+    std::memcpy(first + static_cast<ptrdiff_t>(r) * stride, row, width * 4);
+}
+
+void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
+  if (bulk)
+    BulkCopy(dst, src, n);
+  else
+    std::memcpy(dst, src, n * 4);
+}
+
+const PixelKernels kAvx2{FillRows, Copy, Scale, Highlight, Disable, CopyRows, Gradation, RepeatRow, PutRow};
 
 }  // namespace
 

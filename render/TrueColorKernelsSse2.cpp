@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "render/TrueColorBulk.h"
 #include "render/TrueColorTables.h"
 
 namespace zar::render {
@@ -38,13 +39,14 @@ void FillSpan(uint32_t* d, size_t n, uint32_t value) {
 void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows, uint32_t value) {
   if (rows == 0 || width == 0) return;
   const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
+  const auto span = width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan;
   if (stride == rowBytes || stride == -rowBytes) {
     unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
-    FillSpan(reinterpret_cast<uint32_t*>(low), width * rows, value);
+    span(reinterpret_cast<uint32_t*>(low), width * rows, value);
     return;
   }
   for (size_t r = 0; r < rows; ++r)
-    FillSpan(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
+    span(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
 }
 
 void Copy(uint32_t* dst, const uint32_t* src, size_t n) { std::memmove(dst, src, n * 4); }
@@ -74,7 +76,83 @@ void Disable(uint32_t* dst, const uint32_t* src, size_t n) {
     dst[i] = (dst[i] & ~kColourMask) | DisabledPixelExact(src[i], table);
 }
 
-const PixelKernels kSse2{FillRows, Copy, Scale, Highlight, Disable};
+// Short rows are copied inline (a call per row costs more than the copy); long ones by memcpy.
+void CopyRows(unsigned char* dst, ptrdiff_t dstStride, const unsigned char* src,
+              ptrdiff_t srcStride, size_t width, size_t rows) {
+  for (size_t r = 0; r < rows; ++r) {
+    auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(r) * dstStride);
+    const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(r) * srcStride);
+    if (width >= 128 || width < 4) {
+      std::memcpy(d, s, width * 4);
+      continue;
+    }
+    // The last vector overlaps the one before it.
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + width - 4));
+    for (size_t i = 0; i + 4 <= width; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + width - 4), last);
+  }
+}
+
+// Two pixels at a time in double, in the reference's order of operations; max and min keep
+// each channel within 0..255 (max gives 0 for a value that is not a number), and the truncating
+// conversion does the rest.
+inline __m128i Channel2(__m128d from, __m128d to, __m128d u, __m128d t) {
+  const __m128d v = _mm_add_pd(_mm_mul_pd(from, u), _mm_mul_pd(to, t));
+  return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255.0)));
+}
+
+void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
+  const __m128d scale = _mm_set1_pd(g.scale), span = _mm_set1_pd(g.span), ty = _mm_set1_pd(g.ty);
+  const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0);
+  const __m128d fb = _mm_set1_pd(g.from[0]), fg = _mm_set1_pd(g.from[1]), fr = _mm_set1_pd(g.from[2]);
+  const __m128d tb = _mm_set1_pd(g.to[0]), tg = _mm_set1_pd(g.to[1]), tr = _mm_set1_pd(g.to[2]);
+  const bool across = g.span != 0;
+  // Whole numbers below 2^53 add and subtract exactly, so x - left is the reference's value.
+  __m128d x = _mm_add_pd(_mm_set1_pd(static_cast<double>(x0)), _mm_setr_pd(0.0, 1.0));
+  const __m128d left = _mm_set1_pd(g.left);
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2, x = _mm_add_pd(x, two)) {
+    const __m128d tx =
+        across ? _mm_div_pd(_mm_mul_pd(scale, _mm_sub_pd(x, left)), span) : _mm_setzero_pd();
+    const __m128d t = _mm_add_pd(tx, ty), u = _mm_sub_pd(one, t);
+    const __m128i pixels = _mm_or_si128(
+        Channel2(fb, tb, u, t),
+        _mm_or_si128(_mm_slli_epi32(Channel2(fg, tg, u, t), 8),
+                     _mm_slli_epi32(Channel2(fr, tr, u, t), 16)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), pixels);
+  }
+  ScalarKernels().gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
+}
+
+void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size_t width,
+               size_t rows) {
+  if (rows == 0 || width == 0) return;
+  const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
+  if (width * rows * 4 >= kBulkBytes) {
+    if (stride == rowBytes || stride == -rowBytes) {
+      unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
+      BulkRepeat(reinterpret_cast<uint32_t*>(low), row, width, rows);
+    } else {
+      for (size_t r = 0; r < rows; ++r)
+        BulkCopy(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), row,
+                 width);
+    }
+    return;
+  }
+  for (size_t r = 0; r < rows; ++r)
+    std::memcpy(first + static_cast<ptrdiff_t>(r) * stride, row, width * 4);
+}
+
+void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
+  if (bulk)
+    BulkCopy(dst, src, n);
+  else
+    std::memcpy(dst, src, n * 4);
+}
+
+const PixelKernels kSse2{FillRows, Copy, Scale, Highlight, Disable, CopyRows, Gradation, RepeatRow, PutRow};
 
 }  // namespace
 

@@ -1,0 +1,44 @@
+// The string-instruction stores the vector kernels use for writes larger than the core's own
+// cache: `rep stos`/`rep movs` write whole lines without reading them first, where ordinary
+// stores would fetch every line before overwriting it (about half the bandwidth of a large fill),
+// and unlike streaming stores they leave a surface that still fits the shared cache in it.
+// x86-64 only; included by the vector kernels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace zar::render {
+
+// From this many bytes written by one operation on, the bulk stores pay: below it the surface
+// lives in the core's cache, where vector stores are faster.
+constexpr size_t kBulkBytes = size_t{1} << 20;
+
+inline void BulkFill(uint32_t* d, size_t n, uint32_t value) {
+  asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(value) : "memory");
+}
+
+// Non-overlapping.
+inline void BulkCopy(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t bytes = n * 4;
+  asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(bytes) : : "memory");
+}
+
+// `rows` copies of the `width` pixels at `row` written as one block from `low` on, as the bulk
+// stores like them: a few rows at a time from a cached run of copies, since every string store
+// costs a start-up of its own.
+inline void BulkRepeat(uint32_t* low, const uint32_t* row, size_t width, size_t rows) {
+  constexpr size_t kRunBytes = 32 << 10;
+  const size_t per = width * 4 >= kRunBytes ? 1 : kRunBytes / (width * 4);
+  thread_local std::vector<uint32_t> run;
+  if (run.size() < per * width) run.resize(per * width);
+  for (size_t k = 0; k < per; ++k) std::memcpy(run.data() + k * width, row, width * 4);
+  for (size_t r = 0; r < rows; r += per) {
+    const size_t take = rows - r < per ? rows - r : per;
+    BulkCopy(low + r * width, run.data(), take * width);
+  }
+}
+
+}  // namespace zar::render

@@ -1,0 +1,135 @@
+// The gradation loops and the row writers at every vector level against the reference: the loop
+// over a table of every kind of gradation row, the two graded fills over a table of gradation
+// rectangles, fill rectangles and colour pairs, and the row writers on both sides of the size
+// where they switch to bulk stores.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "render/TrueColorBulk.h"
+#include "render/TrueColorKernels.h"
+#include "render/ZARTrueColorDC.h"
+#include "tests/render/TrueColorTestSupport.h"
+
+namespace zar::rendertest {
+namespace {
+
+std::vector<const render::PixelKernels*> VectorKernels() {
+  std::vector<const render::PixelKernels*> out;
+  if (render::SupportedSimdLevel() >= render::SimdLevel::Sse2) out.push_back(render::Sse2Kernels());
+  if (render::SupportedSimdLevel() >= render::SimdLevel::Avx2) out.push_back(render::Avx2Kernels());
+  return out;
+}
+
+std::vector<uint32_t> NoiseBuffer(size_t n, uint32_t seed) {
+  std::vector<uint32_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = Noise(static_cast<uint32_t>(i) + seed);
+  return v;
+}
+
+TEST(GradationKernels, EveryRowGivesTheReferenceBytes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // left, scale, span, ty: ordinary, inverted, zero-wide, one pixel, vast, a row t far outside
+  // 0..1 (fill past the gradation), -0.0 (the horizontal fill's), and not a number.
+  const double rows[][4] = {{0, 0.5, 64, 0.25},       {10, 1.0, 300, -0.0},  {5, 1.0, -40, -0.0},
+                            {0, 0.5, 0, 0.5},          {7, 0.5, 1, 0.0},      {-3, 1.0, 3, -0.0},
+                            {100, 0.5, 2e9, 0.49},     {0, 1.0, 7, 3.5},      {0, 0.5, 13, -2.25},
+                            {-2147483648.0, 1.0, 4294967295.0, -0.0},        {0, 0.5, 9, nan}};
+  const double colours[][6] = {{0, 0, 0, 255, 255, 255}, {247, 248, 252, 212, 214, 229},
+                               {255, 0, 128, 0, 255, 1}, {17, 17, 17, 17, 17, 17}};
+  const long long starts[] = {0, 1, 5, -9, 1000, 2147483647LL};
+  const render::PixelKernels& ref = render::ScalarKernels();
+  for (const render::PixelKernels* k : VectorKernels())
+    for (const auto& r : rows)
+      for (const auto& c : colours)
+        for (long long x0 : starts)
+          for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 31, 100}) {
+            const render::GradationRow g{r[0], r[1], r[2], r[3],
+                                         {c[0], c[1], c[2]}, {c[3], c[4], c[5]}};
+            auto want = NoiseBuffer(n + 1, 3), got = want;
+            ref.gradation(want.data(), n, x0, g);
+            k->gradation(got.data(), n, x0, g);
+            ASSERT_EQ(got, want) << "span " << r[2] << " ty " << r[3] << " x0 " << x0 << " n " << n;
+          }
+}
+
+// Both fills over a table of cases, on a surface with noise outside the fill.
+TEST(GradationKernels, GradedFillsGiveTheReferenceBytesAtEveryLevel) {
+  const ZARRect size(0, 0, 97, 61);
+  const ZARRect gradations[] = {{0, 0, 97, 61},     {10, 5, 60, 40},    {30, 20, 30, 50},
+                                {20, 20, 80, 20},   {50, 40, 10, 5},    {-40, -30, 200, 150},
+                                {0, 0, 1, 1},       {5, 5, 6, 200},     {-1000, 0, 1000, 3}};
+  const ZARRect fills[] = {{0, 0, 97, 61},  {10, 5, 60, 40},   {-5, -5, 200, 200},
+                           {3, 50, 90, 52}, {40, 0, 41, 61},   {20, 30, 21, 31}};
+  const CLR pairs[][2] = {{CLR(247, 248, 252), CLR(212, 214, 229)},
+                          {CLR(0, 0, 0), CLR(255, 255, 255)},
+                          {CLR(200, 60, 20), CLR(20, 60, 200)}};
+  for (const ZARRect& g : gradations)
+    for (const ZARRect& f : fills)
+      for (const auto& p : pairs)
+        for (bool diagonal : {false, true}) {
+          std::vector<std::vector<uint32_t>> results;
+          for (render::SimdLevel level : AvailableLevels()) {
+            LevelScope scope(level);
+            ZARTrueColorDC dc(&size);
+            auto* px = reinterpret_cast<uint32_t*>(dc.GetDisplayBytes());
+            const size_t n = static_cast<size_t>(dc.GetLargeurLigne() / 4) * 61;
+            for (size_t i = 0; i < n; ++i) px[i] = Noise(static_cast<uint32_t>(i));
+            if (diagonal)
+              dc.FillRectTopLeftToBottomRightGradation(&g, &f, p[0], p[1]);
+            else
+              dc.FillRectHorizontalGradation(&g, &f, p[0], p[1]);
+            results.emplace_back(px, px + n);
+          }
+          for (size_t l = 1; l < results.size(); ++l)
+            ASSERT_TRUE(results[l] == results[0])
+                << (diagonal ? "diagonal" : "horizontal") << " at "
+                << LevelName(AvailableLevels()[l]) << ", gradation " << g.left << "," << g.top
+                << "," << g.right << "," << g.bottom << ", fill " << f.left << "," << f.top << ","
+                << f.right << "," << f.bottom;
+        }
+}
+
+// Small rows, rows either side of the inline copy's width and rows past the bulk size, contiguous or not, stored either way up.
+TEST(GradationKernels, RowWritersAndBulkFillsGiveTheReferenceBytes) {
+  const render::PixelKernels& ref = render::ScalarKernels();
+  const size_t bulkWidth = 1024, bulkRows = render::kBulkBytes / (bulkWidth * 4) + 3;
+  struct Shape {
+    size_t width, rows;
+  };
+  const Shape shapes[] = {{1, 1}, {3, 2}, {8, 3}, {17, 5}, {64, 64}, {127, 3}, {128, 2}, {255, 2}, {256, 2}, {bulkWidth, bulkRows},
+                          {7, render::kBulkBytes / 28 + 1}};
+  for (const render::PixelKernels* k : VectorKernels())
+    for (const Shape& s : shapes)
+      for (ptrdiff_t extra : {0, 2})
+        for (int sign : {1, -1}) {
+          const auto pitch = static_cast<ptrdiff_t>(s.width) + extra;
+          const size_t total = static_cast<size_t>(pitch) * (s.rows + 1) + 1;
+          const ptrdiff_t start = 1 + (sign < 0 ? pitch * static_cast<ptrdiff_t>(s.rows - 1) : 0);
+          const auto row = NoiseBuffer(s.width, 77);
+          auto a = NoiseBuffer(total, 9), b = a;
+          auto* pa = reinterpret_cast<unsigned char*>(a.data() + start);
+          auto* pb = reinterpret_cast<unsigned char*>(b.data() + start);
+          ref.repeatRow(pa, sign * pitch * 4, row.data(), s.width, s.rows);
+          k->repeatRow(pb, sign * pitch * 4, row.data(), s.width, s.rows);
+          ASSERT_TRUE(a == b) << "repeatRow " << s.width << " x " << s.rows << " pitch " << pitch;
+          ref.fillRows(pa, sign * pitch * 4, s.width, s.rows, 0x00ABCDEFu);
+          k->fillRows(pb, sign * pitch * 4, s.width, s.rows, 0x00ABCDEFu);
+          ASSERT_TRUE(a == b) << "fillRows " << s.width << " x " << s.rows << " pitch " << pitch;
+          const auto src = NoiseBuffer(total, 31);
+          const auto* from = reinterpret_cast<const unsigned char*>(src.data() + start);
+          ref.copyRows(pa, sign * pitch * 4, from, sign * pitch * 4, s.width, s.rows);
+          k->copyRows(pb, sign * pitch * 4, from, sign * pitch * 4, s.width, s.rows);
+          ASSERT_TRUE(a == b) << "copyRows " << s.width << " x " << s.rows << " pitch " << pitch;
+          for (bool bulk : {false, true}) {
+            ref.putRow(a.data() + 1, row.data(), s.width, bulk);
+            k->putRow(b.data() + 1, row.data(), s.width, bulk);
+            ASSERT_TRUE(a == b) << "putRow " << s.width;
+          }
+        }
+}
+
+}  // namespace
+}  // namespace zar::rendertest
