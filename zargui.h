@@ -79,6 +79,7 @@
 #include "platform/core/InputSink.h"
 #include "platform/driver.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/PlainPixelStore.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/codepage.h"
 #include "platform/win/commdlg.h"

@@ -1,9 +1,14 @@
 // Presenting through the X11 driver: a full 1280x800 window and a 64x64 damaged rectangle, with
-// MIT-SHM and with plain image requests, each frame ending in the driver's one round trip. Every
-// result carries frames per second and its cost in memcpy's of the same bytes, measured in the
-// same run (the bandwidth floor of any present).
+// MIT-SHM and with plain image requests, each frame drawn into the driver's own backing store (which
+// waits for the server to have read the last one) and ending as the message loop ends a batch. Every result carries frames per second, its cost in
+// memcpy's of the same bytes (x_memcpy) and the ratio memcpy time / frame time, measured in the
+// same run (memcpy is the bandwidth floor of any present: the server's own copy out of the
+// segment is one). A bare round trip is timed too, the fixed cost of every frame.
 //
-// Needs an X server: xvfb-run -a -s "-screen 0 1280x800x24" build/release/bench/bench_x11_present
+// Needs an X server; for figures that mean something, pin the server and the client to two
+// different cores:
+//   Xvfb :77 -screen 0 1280x800x24 & taskset -p -c 2 $!
+//   DISPLAY=:77 taskset -c 3 build/release/bench/bench_x11_present
 // (ZAR_X11_SHM=0 turns shared memory off for the library as a whole; here both ways are run.)
 #include <benchmark/benchmark.h>
 
@@ -83,10 +88,11 @@ BENCHMARK(BM_Memcpy)->ArgName("rect")->Arg(0)->Arg(64)->UseRealTime();
 
 #ifdef ZAR_HAVE_X11
 
-// One driver per mode with one window covering the screen's top-left 1280x800.
+// One driver per mode with one window covering the screen's top-left 1280x800, drawn into its
+// backing store as core draws.
 struct Screen {
   std::unique_ptr<zar::x11::X11Driver> driver;
-  std::vector<uint32_t> pixels;
+  zar::platform::PixelStore store;
   static constexpr zar::platform::NativeWindowId kId = 1;
 };
 
@@ -102,14 +108,17 @@ Screen* ScreenFor(bool shm) {
   if (!driver) return nullptr;
   auto screen = std::make_unique<Screen>();
   screen->driver = std::move(driver);
-  screen->pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-  for (size_t i = 0; i < screen->pixels.size(); ++i)
-    screen->pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
   zar::platform::NativeWindowDesc desc;
   desc.width = kWidth;
   desc.height = kHeight;
   desc.noActivate = true;
   screen->driver->createWindow(Screen::kId, desc);
+  screen->store = screen->driver->resizeStore(Screen::kId, kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(screen->store.pixels + y * screen->store.stride);
+    for (int x = 0; x < kWidth; ++x)
+      row[x] = static_cast<uint32_t>((y * kWidth + x) * 2654435761u) & 0xFFFFFF;
+  }
   screen->driver->showWindow(Screen::kId, true);
   screen->driver->flush();
   screen->driver->wait(0);
@@ -126,11 +135,10 @@ void BM_Present(benchmark::State& state) {
     return;
   }
   auto& driver = *screen->driver;
-  auto bytes = reinterpret_cast<const uint8_t*>(screen->pixels.data());
-  // The first present sets up the shared-memory image; it is not part of a frame.
-  driver.present(Screen::kId, bytes, kStride, kWidth, kHeight, 0, 0, kWidth, kHeight);
+  const zar::platform::PixelStore& store = screen->store;
+  driver.present(Screen::kId, store.pixels, store.stride, kWidth, kHeight, 0, 0, kWidth, kHeight);
   driver.flush();
-  if (shm && !driver.usesSharedMemory()) {
+  if (shm && !driver.storeShared(Screen::kId)) {
     state.SkipWithError("the server refused MIT-SHM");
     return;
   }
@@ -139,11 +147,14 @@ void BM_Present(benchmark::State& state) {
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     Area a = AreaFor(size, frame++);
-    screen->pixels[static_cast<size_t>(a.top) * kWidth + static_cast<size_t>(a.left)] ^= 0xFFFFFF;
-    driver.present(Screen::kId, bytes, kStride, kWidth, kHeight, a.left, a.top, a.left + a.width,
-                   a.top + a.height);
-    driver.flush();  // the one round trip of a frame
+    // Drawing waits until the server has read the last frame out of the segment.
+    uint8_t* pixels = driver.drawStore(Screen::kId).pixels;
+    reinterpret_cast<uint32_t*>(pixels + a.top * store.stride)[a.left] ^= 0xFFFFFF;
+    driver.present(Screen::kId, pixels, store.stride, kWidth, kHeight, a.left, a.top,
+                   a.left + a.width, a.top + a.height);
+    driver.wait(0);  // the end of a batch, as the message loop has it
   }
+  driver.drawStore(Screen::kId);  // the last frame read by the server
   double frameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
                                                             start).count() /
                    static_cast<double>(state.iterations());
@@ -152,8 +163,26 @@ void BM_Present(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
   state.counters["x_memcpy"] = frameNs / memcpyNs;
+  state.counters["ratio"] = memcpyNs / frameNs;
   state.SetLabel(shm ? "MIT-SHM" : "XPutImage");
 }
+// The round trip alone: what a frame costs beyond moving its pixels.
+void BM_RoundTrip(benchmark::State& state) {
+  Screen* screen = ScreenFor(true);
+  if (!screen) {
+    state.SkipWithError("no X display: run under xvfb-run");
+    return;
+  }
+  const double memcpyNs = MemcpyNanoseconds(0);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) screen->driver->flush();
+  const double tripNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                                 start).count() /
+                        static_cast<double>(state.iterations());
+  state.counters["x_memcpy"] = tripNs / memcpyNs;  // in memcpy's of a whole window
+}
+BENCHMARK(BM_RoundTrip)->UseRealTime();
+
 BENCHMARK(BM_Present)
     ->ArgNames({"shm", "rect"})
     ->Args({1, 0})

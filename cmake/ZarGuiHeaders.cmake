@@ -24,7 +24,7 @@ set(ZAR_INTERNAL_HEADER_PATTERNS
   "^render/TextBlend\\.h$"
   "^render/TextOutput\\.h$"
   "^render/Picture(Draw|File|Placement)\\.h$"
-  "^render/TrueColor(Surface|Tables)\\.h$")
+  "^render/TrueColor(Surface|Tables|Bulk)\\.h$")
 
 set(ZAR_TESTBENCH_HEADER_PATTERN "^platform/headless/testkit/")
 

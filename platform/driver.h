@@ -65,6 +65,17 @@ struct ClipboardItem {
   std::vector<uint8_t> bytes;
 };
 
+// A top-level window's backing store as its driver holds it: rows of 32-bit B,G,R,x pixels,
+// top-down, `stride` bytes apart (no pixels when either size is 0).
+struct PixelStore {
+  uint8_t* pixels = nullptr;
+  int stride = 0;
+  int width = 0, height = 0;
+};
+
+// The part of `from` that `to` has room for, copied into `to` at the same place.
+void CopyOverlap(const PixelStore& from, const PixelStore& to);
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -98,8 +109,17 @@ class Driver {
   virtual void setWindowState(NativeWindowId, int) {}
   // The window's big and small icons (either may be empty: none).
   virtual void setIcon(NativeWindowId, const IconImage&, const IconImage&) {}
+  // The backing store of a top-level window, allocated by the driver where the window system
+  // can read it without a copy (if it can) and kept until the window is destroyed or the store
+  // is resized again; any id will do, a native window or not. A resize keeps the pixels of the
+  // top-left part the two sizes share and zero-fills the rest; a size of 0 frees the pixels.
+  virtual PixelStore resizeStore(NativeWindowId id, int width, int height) = 0;
+  // The store, about to be drawn into: a driver whose window system may still be reading
+  // presented pixels from it first waits until it has read them.
+  virtual PixelStore drawStore(NativeWindowId id) = 0;
   // Pixels of a backing store (32-bit B,G,R,x rows, top-down, `stride` bytes) changed inside the
-  // given rectangle of the window; the driver presents that rectangle.
+  // given rectangle of the window; the driver presents that rectangle. Given the window's own
+  // store, the driver presents it without copying it first.
   virtual void present(NativeWindowId id, const uint8_t* pixels, int stride, int width, int height,
                        int left, int top, int right, int bottom) = 0;
 

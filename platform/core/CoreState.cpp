@@ -14,6 +14,16 @@
 
 namespace zar::platform {
 
+void CopyOverlap(const PixelStore& from, const PixelStore& to) {
+  if (!from.pixels || !to.pixels) return;
+  const int width = from.width < to.width ? from.width : to.width;
+  const int height = from.height < to.height ? from.height : to.height;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(to.pixels + static_cast<ptrdiff_t>(y) * to.stride,
+                from.pixels + static_cast<ptrdiff_t>(y) * from.stride,
+                static_cast<size_t>(width) * 4);
+}
+
 namespace {
 std::unique_ptr<Driver>& DriverSlot() {
   static std::unique_ptr<Driver> driver;
@@ -114,7 +124,11 @@ Driver& CurrentDriver() {
   return *slot;
 }
 
-void InstallDriver(std::unique_ptr<Driver> driver) { DriverSlot() = std::move(driver); }
+void InstallDriver(std::unique_ptr<Driver> driver) {
+  // Backing stores belong to the driver: windows that outlive it take their pixels along.
+  if (DriverSlot() && driver) zar::core::MoveBackingStores(*driver);
+  DriverSlot() = std::move(driver);
+}
 
 bool HasDriver() { return DriverSlot() != nullptr; }
 
@@ -259,20 +273,41 @@ bool PointIn(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-void PixelBuffer::Resize(int w, int h) {
+void PixelBuffer::Adopt(const platform::PixelStore& store) {
+  pixels = reinterpret_cast<uint32_t*>(store.pixels);
+  width = pixels ? store.width : 0;
+  height = pixels ? store.height : 0;
+  stride = pixels ? static_cast<size_t>(store.stride) / 4 : 0;
+}
+
+void PixelBuffer::Resize(platform::NativeWindowId id, int w, int h) {
   if (w < 0) w = 0;
   if (h < 0) h = 0;
-  if (w == width && h == height) return;
-  std::vector<uint32_t> next(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  int copyW = w < width ? w : width;
-  int copyH = h < height ? h : height;
-  // An empty store has no pixel array at all: nothing to copy from or to.
-  if (copyW == 0) copyH = 0;
-  for (int y = 0; y < copyH; ++y)
-    std::memcpy(next.data() + static_cast<size_t>(y) * w, Row(y), sizeof(uint32_t) * copyW);
-  pixels.swap(next);
-  width = w;
-  height = h;
+  if (w == width && h == height && (pixels || w == 0 || h == 0)) return;
+  Adopt(Drv().resizeStore(id, w, h));
+  // A store without pixels still has the size asked for, so that a zero-sized window grows
+  // again from nothing.
+  if (!pixels) {
+    width = w;
+    height = h;
+  }
+}
+
+void MoveBackingStores(platform::Driver& to) {
+  for (auto& [handle, w] : State().windows) {
+    if (w->parent || !w->backing.pixels) continue;
+    PixelBuffer& b = w->backing;
+    const platform::PixelStore from{reinterpret_cast<uint8_t*>(b.pixels),
+                                    static_cast<int>(b.stride * 4), b.width, b.height};
+    const platform::PixelStore fresh = to.resizeStore(NativeId(w->handle), b.width, b.height);
+    platform::CopyOverlap(from, fresh);
+    b.Adopt(fresh);
+  }
+}
+
+uint32_t* PixelBuffer::ForDrawing(platform::NativeWindowId id) {
+  if (pixels) Adopt(Drv().drawStore(id));
+  return pixels;
 }
 
 }  // namespace zar::core

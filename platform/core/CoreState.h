@@ -38,16 +38,23 @@ struct WindowClass {
   bool system = false;
 };
 
-// A 32-bit pixel store: B, G, R, x bytes, rows top-down.
+// A top-level window's backing store, which the driver allocates: 32-bit B, G, R, x pixels, rows
+// top-down, `stride` pixels apart. `pixels` is what core reads; drawing goes through ForDrawing,
+// which lets the driver finish reading presented pixels first.
 struct PixelBuffer {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
-  void Resize(int w, int h);  // keeps the overlapping top-left part, zero-fills the rest
-  uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
-  const uint32_t* Row(int y) const {
-    return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-  }
+  size_t stride = 0;
+  uint32_t* pixels = nullptr;
+  // Asks the driver for a store of the new size for window `id`; keeps the overlapping top-left
+  // part, zero-fills the rest. A size of 0 frees the pixels.
+  void Resize(platform::NativeWindowId id, int w, int h);
+  // The pixels, ready to be drawn into.
+  uint32_t* ForDrawing(platform::NativeWindowId id);
+  // Takes the store from the driver again (after the driver was replaced).
+  void Adopt(const platform::PixelStore& store);
+  uint32_t* Row(int y) { return pixels + static_cast<size_t>(y) * stride; }
+  const uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
 };
 
 struct Window {
@@ -179,6 +186,8 @@ Window* Find(HWND hwnd);
 Window* FindTop(HWND hwnd);  // the top-level window that contains hwnd
 HWND TopOf(HWND hwnd);
 platform::NativeWindowId NativeId(HWND hwnd);
+// Gives every top-level window a store of its size from `to`, with its pixels.
+void MoveBackingStores(platform::Driver& to);
 Window* FromNativeId(platform::NativeWindowId id);
 
 // Screen-coordinate origin of a window's client area; false for a bad handle.

@@ -81,6 +81,7 @@ HDC NewDC(const DeviceContext& proto) {
 // coordinates and the offset from the context's coordinates to them.
 struct Surface {
   uint32_t* base = nullptr;       // row 0 (for window and screen targets)
+  size_t stride = 0;              // pixels from one row to the next (window and screen targets)
   Bitmap* bitmap = nullptr;       // memory targets use the bitmap's row mapping
   int width = 0, height = 0;
   RECT clip{0, 0, 0, 0};          // the bounding box of `region`
@@ -89,7 +90,7 @@ struct Surface {
   HWND top = nullptr;             // a window target presents its changes
   bool screen = false;
   uint32_t* Row(int y) const {
-    return bitmap ? bitmap->Row(y) : base + static_cast<size_t>(y) * static_cast<size_t>(width);
+    return bitmap ? bitmap->Row(y) : base + static_cast<size_t>(y) * stride;
   }
 };
 
@@ -117,6 +118,7 @@ bool Resolve(HDC dc, Surface* s) {
       ScreenScratch() = CaptureScreen();
       Image& img = ScreenScratch();
       s->base = img.pixels.data();
+      s->stride = static_cast<size_t>(img.width);
       s->width = img.width;
       s->height = img.height;
       s->clip = RECT{0, 0, img.width, img.height};
@@ -142,7 +144,8 @@ bool Resolve(HDC dc, Surface* s) {
         Intersect(&clip, clip, paint);
       }
       Intersect(&clip, clip, RECT{0, 0, top->backing.width, top->backing.height});
-      s->base = top->backing.pixels.data();
+      s->base = top->backing.ForDrawing(NativeId(top->handle));
+      s->stride = top->backing.stride;
       s->width = top->backing.width;
       s->height = top->backing.height;
       s->region = VisibleRegionInTop(d->hwnd, clip);

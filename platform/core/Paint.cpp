@@ -42,9 +42,10 @@ void PresentDirty(HWND top, const RECT& rectInTop) {
   if (!w || w->parent || !w->nativeCreated) return;
   RECT r;
   if (!Intersect(&r, rectInTop, RECT{0, 0, w->backing.width, w->backing.height})) return;
-  Drv().present(NativeId(top), reinterpret_cast<const uint8_t*>(w->backing.pixels.data()),
-                w->backing.width * 4, w->backing.width, w->backing.height, r.left, r.top, r.right,
-                r.bottom);
+  if (!w->backing.pixels) return;
+  Drv().present(NativeId(top), reinterpret_cast<const uint8_t*>(w->backing.pixels),
+                static_cast<int>(w->backing.stride * 4), w->backing.width, w->backing.height,
+                r.left, r.top, r.right, r.bottom);
 }
 
 }  // namespace zar::core

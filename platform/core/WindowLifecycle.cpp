@@ -69,6 +69,7 @@ void RemoveRecord(HWND hwnd) {
   } else {
     auto& order = State().topLevels;
     order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
+    w->backing.Resize(NativeId(hwnd), 0, 0);
     if (w->nativeCreated) Drv().destroyWindow(NativeId(hwnd));
   }
   {
@@ -166,7 +167,7 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
     // The windows a topmost window owns are topmost too, so that they stay above it.
     if (Window* o = Find(owner); o && (o->exStyle & WS_EX_TOPMOST)) raw->exStyle |= WS_EX_TOPMOST;
     InsertTopLevel(hwnd, (raw->exStyle & WS_EX_TOPMOST) != 0);
-    raw->backing.Resize(width, height);
+    raw->backing.Resize(NativeId(hwnd), width, height);
     Drv().createWindow(NativeId(hwnd), NativeDescOf(hwnd));
     raw->nativeCreated = true;
     RestackNative(hwnd);

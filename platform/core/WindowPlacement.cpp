@@ -176,7 +176,7 @@ void ApplyRect(HWND hwnd, const RECT& r) {
   const RECT client{0, 0, w->ClientWidth(), w->ClientHeight()};
   if (w->invalid && !Intersect(&w->invalidRect, w->invalidRect, client)) w->invalid = false;
   if (!w->parent) {
-    if (sized) w->backing.Resize(w->Width(), w->Height());
+    if (sized) w->backing.Resize(NativeId(hwnd), w->Width(), w->Height());
     if (w->nativeCreated) Drv().moveWindow(NativeId(hwnd), r.left, r.top, w->Width(), w->Height());
   }
   if (w->style & WS_VISIBLE) {

@@ -57,6 +57,7 @@ void HeadlessDriver::createWindow(platform::NativeWindowId id,
 void HeadlessDriver::destroyWindow(platform::NativeWindowId id) {
   windows_.erase(id);
   imeSpots_.erase(id);
+  stores_.erase(id);
 }
 
 void HeadlessDriver::showWindow(platform::NativeWindowId id, bool visible) {
@@ -107,6 +108,20 @@ void HeadlessDriver::restack(platform::NativeWindowId id, platform::NativeWindow
 void HeadlessDriver::setTitle(platform::NativeWindowId id, const std::u16string& title) {
   auto it = windows_.find(id);
   if (it != windows_.end()) it->second.desc.title = title;
+}
+
+platform::PixelStore HeadlessDriver::resizeStore(platform::NativeWindowId id, int width,
+                                                 int height) {
+  if (width <= 0 || height <= 0) {
+    stores_.erase(id);
+    return platform::PixelStore{};
+  }
+  return stores_[id].resize(width, height);
+}
+
+platform::PixelStore HeadlessDriver::drawStore(platform::NativeWindowId id) {
+  auto it = stores_.find(id);
+  return it == stores_.end() ? platform::PixelStore{} : it->second.view();
 }
 
 void HeadlessDriver::present(platform::NativeWindowId id, const uint8_t*, int, int, int, int left,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/headless/PlainPixelStore.h"
 
 namespace zar::headless {
 
@@ -92,6 +93,8 @@ class HeadlessDriver : public platform::Driver {
   void setIcon(platform::NativeWindowId id, const platform::IconImage& big,
                const platform::IconImage& small) override;
   void grabKeyboard(platform::NativeWindowId id, bool on) override { keyboardGrab_ = on ? id : 0; }
+  platform::PixelStore resizeStore(platform::NativeWindowId id, int width, int height) override;
+  platform::PixelStore drawStore(platform::NativeWindowId id) override;
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override { cursor_ = shape; }
@@ -121,6 +124,7 @@ class HeadlessDriver : public platform::Driver {
   bool woken_ = false;
   std::atomic<int> wakes_{0};
   std::map<platform::NativeWindowId, NativeWindowRecord> windows_;
+  std::map<platform::NativeWindowId, PlainPixelStore> stores_;
   std::map<platform::NativeWindowId, std::pair<int, int>> imeSpots_;
   std::vector<MessageBoxRecord> boxes_;
   std::deque<int> answers_;

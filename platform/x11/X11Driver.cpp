@@ -191,6 +191,7 @@ X11Driver::~X11Driver() {
       XDestroyWindow(display_, entry.second.xwin);
     }
     windows_.clear();
+    stores_.clear();
     byXWindow_.clear();
     if (grabbed_) XUngrabPointer(display_, CurrentTime);
     if (confineWindow_) XDestroyWindow(display_, confineWindow_);
@@ -286,7 +287,8 @@ void X11Driver::flush() {
 
 bool X11Driver::wait(int64_t timeoutMs) {
   if (!usable()) return false;
-  // One round trip per batch of presents: the pixels are on the screen before the loop sleeps.
+  // One round trip per batch of presents copied into a window's own segment, which the next one
+  // reuses; presents from a backing store in shared memory are settled by their completion events.
   if (presentsPending_)
     flush();
   else

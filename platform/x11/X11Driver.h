@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/driver.h"
+#include "platform/headless/PlainPixelStore.h"
 
 struct _XDisplay;
 struct _XGC;
@@ -69,6 +70,10 @@ class X11Driver : public platform::Driver {
   // Whether presents go through shared memory (false once an attach was refused).
   bool usesSharedMemory() const { return shmUsable_; }
   bool hasInputMethod() const { return im_ != nullptr; }
+  // Whether a window's backing store lies in a segment shared with the server, and whether the
+  // server may still be reading a present from it; for tests.
+  bool storeShared(platform::NativeWindowId id) const;
+  bool putInFlight(platform::NativeWindowId id) const;
   // The X window of a top-level window, 0 when unknown; for tests and tools.
   XId xWindow(platform::NativeWindowId id) const;
   // The caret position the window's input context holds (window coordinates); false without one.
@@ -93,6 +98,8 @@ class X11Driver : public platform::Driver {
   void setIcon(platform::NativeWindowId id, const platform::IconImage& big,
                const platform::IconImage& small) override;
   void grabKeyboard(platform::NativeWindowId id, bool on) override;
+  platform::PixelStore resizeStore(platform::NativeWindowId id, int width, int height) override;
+  platform::PixelStore drawStore(platform::NativeWindowId id) override;
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override;
@@ -134,6 +141,17 @@ class X11Driver : public platform::Driver {
     // Exposed area gathered until the last Expose event of a series.
     bool exposePending = false;
     int exposeLeft = 0, exposeTop = 0, exposeRight = 0, exposeBottom = 0;
+  };
+
+  // A top-level window's backing store: a shared-memory image the server reads the presented
+  // rectangles from, or plain memory when it cannot share memory with us.
+  struct Store {
+    std::unique_ptr<ShmImage, ShmImageDeleter> shm;
+    headless::PlainPixelStore plain;
+    platform::PixelStore view;
+    // The request serial of the last put from the segment whose completion has not been seen
+    // (0: none); the segment must not be drawn into before it is.
+    unsigned long pendingPut = 0;
   };
 
   struct Atoms {
@@ -185,6 +203,10 @@ class X11Driver : public platform::Driver {
                 int left, int top, int right, int bottom);
   void putConverted(WindowState& w, const uint8_t* pixels, int stride, int left, int top,
                     int right, int bottom);
+  void putFromStore(WindowState& w, Store& store, int left, int top, int right, int bottom);
+  // A completion event: the server has read the segment of a put.
+  bool handleShmCompletion(_XEvent& event);
+  Store* findStore(platform::NativeWindowId id);
 
   // X11Cursor.cpp
   XId cursorFor(platform::CursorShape shape);
@@ -212,6 +234,8 @@ class X11Driver : public platform::Driver {
   bool directFormat_ = false;
   bool shmUsable_ = false;
   bool presentsPending_ = false;
+  int shmCompletionType_ = -1;  // the completion event's type, with MIT-SHM
+  std::map<platform::NativeWindowId, Store> stores_;
   int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
   int redBits_ = 8, greenBits_ = 8, blueBits_ = 8;
 

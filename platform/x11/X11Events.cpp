@@ -49,6 +49,7 @@ void X11Driver::finishEventBatch() {
 void X11Driver::handleEvent(XEvent& event) {
   // The input method sees every event first; it keeps the keys of a compose sequence.
   if (im_ && XFilterEvent(&event, None)) return;
+  if (handleShmCompletion(event)) return;
   if (clipboard_ && clipboard_->handleEvent(event)) return;
   switch (event.type) {
     case MappingNotify:

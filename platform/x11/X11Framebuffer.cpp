@@ -1,6 +1,11 @@
-// Presenting backing-store pixels: only the changed rectangle is sent, through a shared-memory
-// image when the server offers MIT-SHM (falling back to plain image requests when it refuses the
-// attach), and the round trip is made once per batch of presents, in wait() or flush().
+// Backing stores and presenting their pixels. Each top-level window's store is a shared-memory
+// image when the server offers MIT-SHM (plain memory when it refuses the attach, the display is
+// on another machine, or its pixels need converting), so core draws straight into the segment
+// and a present sends only the changed rectangle, with no copy on our side. The server reads the
+// segment after the request leaves; its completion event says when it has, and drawing into the
+// store waits for that (or for a round trip) first. The round trip is made once per batch of
+// presents, in wait() or flush().
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -38,6 +43,9 @@ void ShmImageDeleter::operator()(ShmImage* shm) const {
 }
 
 namespace {
+
+// How long drawing waits for a completion event before asking the server with a round trip.
+constexpr int kCompletionWaitMs = 100;
 
 int BitsPerPixel(Display* display, int depth) {
   int count = 0;
@@ -110,6 +118,106 @@ void X11Driver::initFramebuffer(const Options& options) {
   bool byteOrderMatches = ImageByteOrder(display_) == LSBFirst;
   shmUsable_ = options.sharedMemory && directFormat_ && byteOrderMatches &&
                XShmQueryExtension(display_);
+  if (shmUsable_) shmCompletionType_ = XShmGetEventBase(display_) + ShmCompletion;
+}
+
+X11Driver::Store* X11Driver::findStore(platform::NativeWindowId id) {
+  auto it = stores_.find(id);
+  return it == stores_.end() ? nullptr : &it->second;
+}
+
+bool X11Driver::storeShared(platform::NativeWindowId id) const {
+  auto it = stores_.find(id);
+  return it != stores_.end() && it->second.shm != nullptr;
+}
+
+bool X11Driver::putInFlight(platform::NativeWindowId id) const {
+  auto it = stores_.find(id);
+  return it != stores_.end() && it->second.pendingPut != 0;
+}
+
+platform::PixelStore X11Driver::resizeStore(platform::NativeWindowId id, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    stores_.erase(id);
+    return platform::PixelStore{};
+  }
+  Store& old = stores_[id];
+  if (old.view.pixels && old.view.width == width && old.view.height == height) return old.view;
+  Store next;
+  if (usable() && shmUsable_) {
+    // Sized exactly: the kernel hands the segment out zero-filled.
+    next.shm = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, width, height);
+    if (next.shm) {
+      XImage* image = next.shm->image;
+      next.view = platform::PixelStore{reinterpret_cast<uint8_t*>(image->data),
+                                       image->bytes_per_line, width, height};
+    } else {
+      shmUsable_ = false;
+      std::fprintf(stderr,
+                   "zargui: the X server refused a shared-memory image; presenting without "
+                   "MIT-SHM\n");
+    }
+  }
+  if (!next.shm) next.view = next.plain.resize(width, height);
+  // Reading the old segment while the server may still read it is harmless; it is detached after
+  // every request that uses it.
+  platform::CopyOverlap(old.view, next.view);
+  old = std::move(next);
+  return old.view;
+}
+
+platform::PixelStore X11Driver::drawStore(platform::NativeWindowId id) {
+  Store* store = findStore(id);
+  if (!store) return platform::PixelStore{};
+  // The server has read the segment once it has handled the put: its completion event (or any
+  // later event or reply) says so. Events read meanwhile stay queued for the event loop.
+  const auto done = [&] {
+    return !store->pendingPut || LastKnownRequestProcessed(display_) >= store->pendingPut;
+  };
+  if (usable() && !done()) {
+    XFlush(display_);
+    while (!done() && !lost_) {
+      // Reads whatever the connection holds (XEventsQueued would not while events are queued).
+      XEvent event;
+      if (XCheckTypedEvent(display_, shmCompletionType_, &event)) {
+        handleShmCompletion(event);
+        continue;
+      }
+      if (done()) break;
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      if (poll(&fd, 1, kCompletionWaitMs) <= 0) {
+        // No word from the server in that time: a round trip settles it.
+        XSync(display_, False);
+        break;
+      }
+    }
+  }
+  store->pendingPut = 0;
+  return store->view;
+}
+
+bool X11Driver::handleShmCompletion(XEvent& event) {
+  if (shmCompletionType_ < 0 || event.type != shmCompletionType_) return false;
+  const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
+  for (auto& entry : stores_) {
+    Store& store = entry.second;
+    if (store.shm && store.shm->info.shmseg == done.shmseg && store.pendingPut &&
+        done.serial >= store.pendingPut)
+      store.pendingPut = 0;
+  }
+  return true;
+}
+
+void X11Driver::putFromStore(WindowState& w, Store& store, int left, int top, int right,
+                             int bottom) {
+  if (store.shm) {
+    store.pendingPut = NextRequest(display_);
+    XShmPutImage(display_, w.xwin, gc_, store.shm->image, left, top, left, top,
+                 static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), True);
+  } else {
+    putPlain(w, store.view.pixels, store.view.stride, store.view.width, store.view.height, left,
+             top, right, bottom);
+  }
 }
 
 void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
@@ -124,10 +232,20 @@ void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int 
   if (right > width) right = width;
   if (bottom > height) bottom = height;
   if (right <= left || bottom <= top) return;
+  Store* store = findStore(id);
+  const bool own = store && pixels == store->view.pixels && stride == store->view.stride &&
+                   width == store->view.width && height == store->view.height;
+  if (own && directFormat_) {
+    // Sent from where it was drawn; drawing into the store again waits for the server to have
+    // read it, so the batch needs no round trip of its own.
+    putFromStore(*w, *store, left, top, right, bottom);
+    return;
+  }
   if (!directFormat_)
     putConverted(*w, pixels, stride, left, top, right, bottom);
   else if (!shmUsable_ || !putShm(*w, pixels, stride, width, height, left, top, right, bottom))
     putPlain(*w, pixels, stride, width, height, left, top, right, bottom);
+  // The window's own segment is reused by the next present: the batch ends in a round trip.
   presentsPending_ = true;
 }
 

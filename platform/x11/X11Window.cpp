@@ -129,6 +129,7 @@ void X11Driver::setWindowHints(WindowState& w, const platform::NativeWindowDesc&
 }
 
 void X11Driver::destroyWindow(platform::NativeWindowId id) {
+  stores_.erase(id);
   WindowState* w = find(id);
   if (!w) return;
   if (grabWindow_ == id) {

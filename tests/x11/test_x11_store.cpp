@@ -1,0 +1,117 @@
+// The X11 driver's backing stores: in a segment shared with the server when it offers MIT-SHM
+// (plain memory otherwise), presented from where core drew with no copy, never handed out for
+// drawing while the server may still be reading a present, and resized keeping the pixels both
+// sizes share.
+#include <gtest/gtest.h>
+
+#include "X11Fixture.h"
+
+namespace zar::x11test {
+namespace {
+
+class StoreTest : public X11Test, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool SharedMemory() const override { return GetParam(); }
+
+  // A native window core does not know about, shown at (kLeft, kTop).
+  static constexpr platform::NativeWindowId kId = 0x5EED0100;
+  static constexpr int kLeft = 120, kTop = 90;
+  void Open(int width, int height) {
+    platform::NativeWindowDesc desc;
+    desc.x = kLeft;
+    desc.y = kTop;
+    desc.width = width;
+    desc.height = height;
+    desc.noActivate = true;
+    driver_->createWindow(kId, desc);
+    driver_->showWindow(kId, true);
+    driver_->flush();
+    driver_->wait(0);
+  }
+};
+
+void FillStore(const platform::PixelStore& s, int left, int top, int right, int bottom,
+               uint32_t colour) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      reinterpret_cast<uint32_t*>(s.pixels + static_cast<ptrdiff_t>(y) * s.stride)[x] = colour;
+}
+
+uint32_t StorePixel(const platform::PixelStore& s, int x, int y) {
+  return reinterpret_cast<const uint32_t*>(s.pixels + static_cast<ptrdiff_t>(y) * s.stride)[x];
+}
+
+TEST_P(StoreTest, TheStoreIsPresentedAsDrawnAndWaitsForTheServerBeforeDrawingAgain) {
+  Open(160, 100);
+  platform::PixelStore s = driver_->resizeStore(kId, 160, 100);
+  ASSERT_NE(s.pixels, nullptr);
+  EXPECT_EQ(driver_->storeShared(kId), GetParam());
+  EXPECT_EQ(StorePixel(s, 159, 99), 0u) << "a new store is black";
+  for (uint32_t colour : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) {
+    s = driver_->drawStore(kId);
+    EXPECT_FALSE(driver_->putInFlight(kId)) << "handed out for drawing while the server reads";
+    FillStore(s, 0, 0, 160, 100, colour);
+    driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, 160, 100);
+    EXPECT_EQ(driver_->putInFlight(kId), GetParam());
+    // Drawn again at once, into a part the server may still be reading: only after the wait.
+    s = driver_->drawStore(kId);
+    EXPECT_FALSE(driver_->putInFlight(kId));
+    FillStore(s, 0, 0, 20, 20, 0x00FFFFFFu);
+    driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, 20, 20);
+    driver_->flush();
+    const core::Image shown = user_->CaptureRoot(kLeft, kTop, 160, 100);
+    ASSERT_EQ(shown.width, 160);
+    EXPECT_EQ(shown.At(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.At(100, 60) & 0xFFFFFF, colour);
+  }
+  driver_->destroyWindow(kId);
+  EXPECT_EQ(driver_->drawStore(kId).pixels, nullptr) << "the store goes with the window";
+}
+
+TEST_P(StoreTest, ResizesKeepTheSharedPartAndAZeroSizeFreesThePixels) {
+  Open(64, 48);
+  platform::PixelStore s = driver_->resizeStore(kId, 64, 48);
+  FillStore(s, 0, 0, 64, 48, 0x00123456u);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, 64, 48);
+  s = driver_->resizeStore(kId, 100, 20);
+  ASSERT_NE(s.pixels, nullptr);
+  EXPECT_EQ(s.width, 100);
+  EXPECT_EQ(s.height, 20);
+  EXPECT_EQ(StorePixel(s, 63, 19), 0x00123456u);
+  EXPECT_EQ(StorePixel(s, 64, 0), 0u);
+  driver_->moveWindow(kId, kLeft, kTop, 100, 20);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, 100, 20);
+  driver_->flush();
+  const core::Image shown = user_->CaptureRoot(kLeft, kTop, 100, 20);
+  EXPECT_EQ(shown.At(10, 10) & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(shown.At(90, 10) & 0xFFFFFF, 0u);
+  EXPECT_EQ(driver_->resizeStore(kId, 0, 20).pixels, nullptr);
+  s = driver_->resizeStore(kId, 8, 8);
+  ASSERT_NE(s.pixels, nullptr);
+  EXPECT_EQ(StorePixel(s, 0, 0), 0u) << "grown again from nothing";
+  driver_->destroyWindow(kId);
+}
+
+// Core's windows draw into their stores directly: a window's pixels are the store's.
+TEST_P(StoreTest, CoreDrawsIntoTheDriversStore) {
+  HWND hwnd = CreateTestWindow(200, 150, 120, 80, 2);
+  Settle();
+  const platform::PixelStore s = driver_->drawStore(reinterpret_cast<uintptr_t>(hwnd));
+  ASSERT_NE(s.pixels, nullptr);
+  EXPECT_EQ(driver_->storeShared(reinterpret_cast<uintptr_t>(hwnd)), GetParam());
+  const core::Image window = core::CaptureWindow(hwnd);
+  ASSERT_EQ(window.width, s.width);
+  for (int y = 0; y < window.height; y += 7)
+    for (int x = 0; x < window.width; x += 5)
+      ASSERT_EQ(window.At(x, y), StorePixel(s, x, y)) << x << ", " << y;
+  const core::Image shown = user_->CaptureRoot(200, 150, 120, 80);
+  EXPECT_EQ(shown.At(60, 40) & 0xFFFFFF, window.At(60, 40) & 0xFFFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedMemory, StoreTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Shm" : "PutImage";
+                         });
+
+}  // namespace
+}  // namespace zar::x11test
