@@ -142,6 +142,57 @@ INSTANTIATE_TEST_SUITE_P(
         DragRow{"NothingMoreCanArrive", MouseButton::Left, {}, false, {}}),
     [](const ::testing::TestParamInfo<DragRow>& info) { return std::string(info.param.name); });
 
+// A window that moves itself when its caption is dragged, as the library's dialogs do: the drag
+// is detected, the window captures the mouse and follows the pointer, and the driver's window
+// follows core's geometry.
+TEST_F(CoreTest, AWindowDraggedByItsOwnCaptionMovesItselfAndItsNativeWindow) {
+  HWND w = MakeTop("W", {100, 100, 300, 250});
+  bool dragging = false;
+  POINT origin{0, 0};
+  journal().react = [&](const Seen& s, LRESULT*) {
+    POINT p{s.x(), s.y()};
+    ClientToScreen(w, &p);
+    if (s.msg == WM_LBUTTONDOWN && DragDetect(w, p)) {
+      dragging = true;
+      origin = p;
+      SetCapture(w);
+    } else if (s.msg == WM_MOUSEMOVE && dragging) {
+      RECT r;
+      GetWindowRect(w, &r);
+      SetWindowPos(w, nullptr, r.left + p.x - origin.x, r.top + p.y - origin.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      origin = p;
+    } else if (s.msg == WM_LBUTTONUP) {
+      dragging = false;
+      ReleaseCapture();
+    }
+    return false;
+  };
+  bench.MoveTo(150, 110);
+  int step = 0;
+  bench.driver().SetIdleHook([&] {
+    if (step++ != 0) return false;
+    Move(160, 110);  // out of the drag rectangle while DragDetect waits
+    return true;
+  });
+  bench.Press();
+  bench.driver().SetIdleHook(nullptr);
+  ASSERT_TRUE(dragging);
+  ASSERT_EQ(GetCapture(), w);
+  bench.MoveTo(200, 130);
+  bench.MoveTo(400, 500);  // far outside where the window was: the capture follows
+  bench.Release();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, (RECT{350, 490, 550, 640}));
+  const auto& native = bench.driver().windows().at(reinterpret_cast<uintptr_t>(w)).desc;
+  EXPECT_EQ(native.x, 350);
+  EXPECT_EQ(native.y, 490);
+  EXPECT_EQ(native.width, 200);
+  EXPECT_EQ(native.height, 150);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(CoreTest, DragDetectionLeavesTimersPaintsAndPostsForLater) {
   HWND w = MakeTop("W", {100, 100, 300, 300});
   bench.Pump();

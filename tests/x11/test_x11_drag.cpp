@@ -123,6 +123,10 @@ class DragTest : public X11Test {
     user_->MoveTo(x + dx, y + dy);
     Settle();
   }
+  void ExpectNoCapture() {
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(user_->CanGrabPointer()) << "the pointer is free again";
+  }
   void ExpectGeometry(HWND hwnd, int x, int y, int width, int height) {
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -156,8 +160,7 @@ TEST_F(DragTest, DraggingItsOwnCaptionMovesTheRealWindow) {
   ExpectGeometry(hwnd, 100 + 90, 100 + 60, 200, 150);
   user_->Button(1, false);
   Settle();
-  EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_TRUE(user_->CanGrabPointer());
+  ExpectNoCapture();
   ExpectGeometry(hwnd, 190, 160, 200, 150);
 }
 
@@ -173,8 +176,7 @@ TEST_F(DragTest, APressReleasedWithoutMovingIsNoDragAndItsReleaseIsConsumed) {
   EXPECT_FALSE(g_drag.detected);
   EXPECT_EQ(CountOf(WM_LBUTTONDOWN, hwnd), 1);
   EXPECT_EQ(CountOf(WM_LBUTTONUP, hwnd), 0) << "DragDetect consumed the release";
-  EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_TRUE(user_->CanGrabPointer());
+  ExpectNoCapture();
   ExpectGeometry(hwnd, 100, 100, 200, 150);
 }
 
