@@ -1,4 +1,4 @@
-// The answers of window/TWndLinks.h while the dialog, the frame window, the status bar, the menu
+// The answers of window/TWndLinks.h while the frame window, the status bar, the menu
 // and the drag loop do not exist: no window can be one of them, so every question has its
 // "none" answer. Each function moves to its class's unit when the class comes.
 #include "menu/ZARCmdUI.h"
@@ -6,12 +6,6 @@
 #include "window/TWndLinks.h"
 
 namespace zar::links {
-
-ZARDialog* AsDialog(ZARWnd*) { return nullptr; }
-ZARWnd* DialogWindow(ZARDialog*) { return nullptr; }
-bool HasFocusControl(ZARDialog*) { return false; }
-void RemoveFocusControl(ZARDialog*) {}
-bool GetFocusControlTopLeft(ZARDialog*, ZARPoint*) { return false; }
 
 ZARFrameWnd* AsFrame(CWnd*) { return nullptr; }
 ZARWnd* FrameWindow(ZARFrameWnd*) { return nullptr; }

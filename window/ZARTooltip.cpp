@@ -10,6 +10,7 @@
 #include "platform/win/window.h"
 #include "render/PictureDraw.h"
 #include "render/TextOutput.h"
+#include "render/ZARDC.h"
 #include "render/ZARFont.h"
 #include "render/ZARPicture.h"
 
@@ -154,12 +155,10 @@ void ZARTooltip::EnableTooltips(bool enable) {
 
 void ZARTooltip::UpdateWindow() {
   if (!m_hWnd) return;
-  PAINTSTRUCT paint;
-  HDC dc = ::BeginPaint(m_hWnd, &paint);
-  if (dc && m_pSurface) {
+  ZARPaintDC paint(this);
+  if (paint.GetDC() && m_pSurface) {
     ZARRect client;
     GetClientRect(&client);
-    m_pSurface->SetToDevice(dc, &client, 0, 0);
+    m_pSurface->SetToDevice(paint.GetDC(), &client, 0, 0);
   }
-  ::EndPaint(m_hWnd, &paint);
 }

@@ -136,8 +136,14 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace zar::core {
 
-// A dialog's close request becomes a cancel command instead of destroying the window.
+// A dialog's own procedure sees each message first; what it handles ends there. A close
+// request it leaves becomes a cancel command instead of destroying the window.
 LRESULT DefDialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (Window* w = Find(hwnd); w && w->dialogProc) {
+    const INT_PTR answer = w->dialogProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_INITDIALOG) return answer;
+    if (answer) return TRUE;
+  }
   if (msg == WM_CLOSE) {
     PostMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
     return 0;

@@ -130,6 +130,8 @@ typedef tagMSG* LPMSG;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+// A dialog procedure: TRUE when it handled the message (for WM_INITDIALOG: the answer).
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct tagCREATESTRUCTA {
   LPVOID lpCreateParams;

@@ -383,7 +383,7 @@ TEST(ZarrcScript, BadScriptsGiveTheirLineAndReason) {
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC3\" }", 2, "invalid UTF-8 in string"},
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC0\xAF\" }", 2, "invalid UTF-8 in string"},
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xED\xA0\x80\" }", 2, "invalid UTF-8 in string"},
-      {"LANGUAGE 1\nDIALOG 100 {}", 2, "DIALOG resources are not supported by this zarrc yet"},
+      {"LANGUAGE 1\nMENU 100 {}", 2, "MENU resources are not supported by this zarrc yet"},
   };
   for (const BadScript& c : cases) {
     ResourceSet set;

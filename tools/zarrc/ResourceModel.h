@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "tools/zarrc/DialogModel.h"
 #include "tools/zarrc/FontResource.h"
 #include "tools/zarrc/PictureModel.h"
 
@@ -43,7 +44,9 @@ struct ResourceSet {
   std::map<int32_t, FontResource> fonts;
   // The pictures: number -> picture.
   std::map<int32_t, Picture> pictures;
-  // Dialogs, menus and accelerators join here as they are supported.
+  // The dialogs: number -> record.
+  std::map<int32_t, DialogRecord> dialogs;
+  // Menus and accelerators join here as they are supported.
 };
 
 // A message about a place in an input file. `line` is 0 when the message concerns the whole

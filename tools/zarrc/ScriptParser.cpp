@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tools/zarrc/DialogStatement.h"
 #include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontStatement.h"
 #include "tools/zarrc/PathText.h"
@@ -42,6 +43,7 @@ class Parser {
   bool StringTable(const Token& keyword);
   bool Font(const Token& keyword);
   bool Picture(const Token& keyword);
+  bool Dialog(const Token& keyword);
   bool NotYet(const Token& keyword);
   bool Include(const Token& keyword);
   bool Statements();
@@ -68,6 +70,7 @@ class Parser {
   std::map<int32_t, Diagnostic> stringLines_;
   std::map<int32_t, Diagnostic> fontLines_;
   std::map<int32_t, Diagnostic> pictureLines_;
+  std::map<int32_t, Diagnostic> dialogLines_;
   std::string Where(const Diagnostic& place) const {
     return (place.file == file_ ? "line " : place.file + ":") + std::to_string(place.line);
   }
@@ -81,7 +84,7 @@ constexpr int kMaxIncludeDepth = 16;
 const Parser::Statement Parser::kStatements[] = {
     {"LANGUAGE", &Parser::Language},    {"STRINGTABLE", &Parser::StringTable},
     {"FONT", &Parser::Font},            {"PICTURE", &Parser::Picture},
-    {"DIALOG", &Parser::NotYet},        {"MENU", &Parser::NotYet},
+    {"DIALOG", &Parser::Dialog},        {"MENU", &Parser::NotYet},
     {"ACCELERATORS", &Parser::NotYet}, {"INCLUDE", &Parser::Include},
 };
 
@@ -145,6 +148,7 @@ void Parser::CopyDefinitions(const Parser& from, Parser* to) {
   to->stringLines_ = from.stringLines_;
   to->fontLines_ = from.fontLines_;
   to->pictureLines_ = from.pictureLines_;
+  to->dialogLines_ = from.dialogLines_;
 }
 
 // INCLUDE "file": the statements of another script, read as if they stood here; the name is
@@ -358,6 +362,13 @@ bool Parser::Picture(const Token& keyword) {
   pictureLines_[number] = Diagnostic{file_, keyword.line, ""};
   set_->pictures[number] = std::move(picture);
   return true;
+}
+
+bool Parser::Dialog(const Token&) {
+  Diagnostic error;
+  if (ParseDialogStatement(&lexer_, &token_, file_, &set_->dialogs, &dialogLines_, &error))
+    return true;
+  return Fail(error.line, error.message);
 }
 
 bool Parser::Finish() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/zarrc/DialogStatement.h"
 #include "tools/zarrc/FontStatement.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/PictureRecords.h"
@@ -87,6 +88,7 @@ std::string PrintScript(const ResourceSet& set) {
   }
   if (!set.fonts.empty()) out += "\n" + PrintFontStatements(set.fonts);
   if (!set.pictures.empty()) out += "\n" + PrintPictureStatements(set.pictures);
+  if (!set.dialogs.empty()) out += "\n" + PrintDialogStatements(set.dialogs);
   if (!set.strings.empty()) {
     out += "\nSTRINGTABLE\n{\n";
     for (const auto& [number, text] : set.strings) {

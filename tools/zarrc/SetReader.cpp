@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/DialogRecords.h"
 #include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
 #include "tools/zarrc/PictureRecords.h"
@@ -30,6 +31,7 @@ class Decoder {
   void Strings();
   void Fonts();
   void Pictures();
+  void Dialogs();
   void StringRecord(int32_t number, uint32_t offset);
   void NotYet(FileKind kind);
   void Accelerators();
@@ -139,6 +141,13 @@ void Decoder::Pictures() {
   for (const std::string& problem : problems) Note(FileKind::Pictures, problem);
 }
 
+void Decoder::Dialogs() {
+  if (!Header(FileKind::Dialogs)) return;
+  std::vector<std::string> problems;
+  DecodeDialogRecords(File(FileKind::Dialogs), &set_->dialogs, &problems);
+  for (const std::string& problem : problems) Note(FileKind::Dialogs, problem);
+}
+
 void Decoder::NotYet(FileKind kind) {
   if (!Header(kind)) return;
   if (File(kind).size() > kHeaderSize)
@@ -184,7 +193,7 @@ void Decoder::CompareWithRewrite() {
 void Decoder::Run() {
   Fonts();
   Pictures();
-  NotYet(FileKind::Dialogs);
+  Dialogs();
   NotYet(FileKind::Menus);
   Accelerators();
   Strings();

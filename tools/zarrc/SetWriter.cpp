@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/DialogRecords.h"
 #include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
 #include "tools/zarrc/PictureRecords.h"
@@ -50,6 +51,8 @@ bool BuildSetImage(const ResourceSet& set, SetImage* image, std::string* error) 
     return false;
   if (!AppendPictureRecords(set.pictures, &image->files[static_cast<int>(FileKind::Pictures)],
                             error))
+    return false;
+  if (!AppendDialogRecords(set.dialogs, &image->files[static_cast<int>(FileKind::Dialogs)], error))
     return false;
   return AppendStrings(set.strings, &image->files[static_cast<int>(FileKind::Strings)], error);
 }

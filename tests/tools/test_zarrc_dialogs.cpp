@@ -1,0 +1,176 @@
+// The resource compiler's dialog records: the bytes it writes, the dump that compiles back to the
+// same bytes (raw forms included), and its messages for bad dialog statements.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/ScriptParser.h"
+#include "tools/zarrc/ScriptPrinter.h"
+#include "tools/zarrc/SetReader.h"
+#include "tools/zarrc/SetWriter.h"
+
+namespace {
+
+using namespace zar::rc;
+
+constexpr int kDialogs = static_cast<int>(FileKind::Dialogs);
+
+SetImage Compile(const std::string& script) {
+  ResourceSet set;
+  Diagnostic error;
+  EXPECT_TRUE(ParseScript(script, "test.zrc", &set, &error)) << error.ToString();
+  SetImage image;
+  std::string message;
+  EXPECT_TRUE(BuildSetImage(set, &image, &message)) << message;
+  return image;
+}
+
+// Dump, reparse, rebuild: the dialog file's bytes must come back identical, without findings.
+void ExpectRoundTrip(const SetImage& image, const std::string& what) {
+  ResourceSet decoded;
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", &decoded, &problems);
+  std::string all;
+  for (const Diagnostic& d : problems) all += d.ToString() + "\n";
+  EXPECT_TRUE(problems.empty()) << what << ":\n" << all;
+  const std::string script = PrintScript(decoded);
+  ResourceSet reparsed;
+  Diagnostic error;
+  ASSERT_TRUE(ParseScript(script, "dump.zrc", &reparsed, &error))
+      << what << ": " << error.ToString() << "\n" << script;
+  SetImage again;
+  std::string message;
+  ASSERT_TRUE(BuildSetImage(reparsed, &again, &message)) << message;
+  EXPECT_EQ(again.files[kDialogs], image.files[kDialogs]) << what << "\n" << script;
+}
+
+TEST(ZarrcDialogs, WritesTheDialogRecordAndTheCommonControlRecord) {
+  const SetImage image = Compile(
+      "LANGUAGE 1\n"
+      "DIALOG 1 { POSITION -3, 4 SIZE 200, 100 FLAGS 0x3 CAPTION \"Ab\"\n"
+      "  PLAIN 7, 1, 2, 30, 40 FLAGS 0x2 ALIGN 1 FONT 2 TEXT \"x\" DATA \"aabb\"\n"
+      "  RECORD 16 HEX \"0102\" }\n");
+  const std::vector<uint8_t>& f = image.files[kDialogs];
+  // Dialog 0 is absent; the record follows the two-entry table.
+  EXPECT_EQ(GetU32(f, 256), 0xFFFFFFFFu);
+  ASSERT_EQ(GetU32(f, 260), 264u);
+  size_t at = 264;
+  auto next = [&]() {
+    const int32_t v = GetI32(f, at);
+    at += 4;
+    return v;
+  };
+  // Header length: 8 fields, the caption's 3 units, the count.
+  EXPECT_EQ(next(), 36 + 2 * 3);
+  for (int32_t expected : {-3, 4, 200, 100, -1, -1, 0x3, 3}) EXPECT_EQ(next(), expected);
+  EXPECT_EQ(GetU16(f, at), u'A');
+  EXPECT_EQ(GetU16(f, at + 2), u'b');
+  EXPECT_EQ(GetU16(f, at + 4), 0);
+  at += 6;
+  EXPECT_EQ(next(), 2) << "control count";
+  EXPECT_EQ(next(), 1) << "type";
+  // id..font 8 ints, text 1 + 2 units, tooltip 0, 2 data bytes.
+  EXPECT_EQ(next(), 32 + 4 + 4 + 4 + 2);
+  for (int32_t expected : {7, 1, 2, 30, 40, 0x2, 1, 2, 2}) EXPECT_EQ(next(), expected);
+  EXPECT_EQ(GetU16(f, at), u'x');
+  EXPECT_EQ(GetU16(f, at + 2), 0);
+  at += 4;
+  EXPECT_EQ(next(), 0) << "tooltip length";
+  EXPECT_EQ(f[at], 0xAA);
+  EXPECT_EQ(f[at + 1], 0xBB);
+  at += 2;
+  EXPECT_EQ(next(), 16);
+  EXPECT_EQ(next(), 2);
+  EXPECT_EQ(f[at], 1);
+  EXPECT_EQ(f[at + 1], 2);
+  EXPECT_EQ(f.size(), at + 2);
+}
+
+TEST(ZarrcDialogs, DumpCompilesBackToTheSameBytes) {
+  const char* const scripts[] = {
+      // Structured records of every kind.
+      "LANGUAGE 1 DIALOG 0 { POSITION 1, 2 SIZE 3, 4 } DIALOG 9 { POSITION 0, 0 SIZE 5, 5 "
+      "MINSIZE 7, -1 FLAGS 0xFFFFFFFF CAPTION \"tab\\there \\u00E9\" "
+      "CONTROL 2, 1, 0, 0, 1, 1 TEXT \"a\" TOOLTIP \"b\" "
+      "CONTROL 900, -1, -5, -5, 0, 0 FLAGS 0x400000 DATA \"00112233 44\" "
+      "PLAIN 3, 0, 0, 0, 0 ALIGN 7 FONT -1 }",
+      // Records that break the format: they come back raw.
+      "LANGUAGE 1 DIALOG 1 { SIZE 1, 1 HEADERLENGTH 8 } DIALOG 2 { CAPTION \"x\" "
+      "CAPTIONLENGTH -5 } DIALOG 3 { COUNT 100 } DIALOG 4 { PLAIN 1, 0, 0, 1, 1 TEXTLENGTH 1 "
+      "PLAIN 2, 0, 0, 1, 1 TOOLTIP \"t\" TOOLTIPLENGTH 20000 PLAIN 3, 0, 0, 1, 1 LENGTH -1 }",
+      // A control whose text has an embedded 0 and one given as bytes.
+      "LANGUAGE 1 DIALOG 5 { PLAIN 1, 0, 0, 1, 1 TEXT \"a\\0b\" RECORD 7 HEX \"\" "
+      "RECORD 1 HEX \"01000000\" } DIALOG 6 HEX \"ffffffff 00\"",
+  };
+  for (const char* script : scripts) ExpectRoundTrip(Compile(script), script);
+}
+
+TEST(ZarrcDialogs, TheFixtureSetsRoundTrip) {
+  for (const char* name : {"dialogs", "dialogs_malformed"}) {
+    SetImage fixture;
+    Diagnostic error;
+    const std::string base = std::string(ZAR_TEST_RESOURCE_DIR) + "/" + name;
+    ASSERT_TRUE(ReadSetImage(base, &fixture, &error)) << error.ToString();
+    // The dialog file alone; the fixture's fonts need their TrueType sources to compile.
+    SetImage image = Compile("LANGUAGE 1");
+    image.files[kDialogs] = fixture.files[kDialogs];
+    ExpectRoundTrip(image, name);
+  }
+}
+
+TEST(ZarrcDialogs, BadDialogStatementsGiveTheirLineAndReason) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"LANGUAGE 1\nDIALOG", 2, "DIALOG needs a dialog number, found end of file"},
+      {"LANGUAGE 1\nDIALOG -1 {}", 2, "dialog number -1 is out of range (0 to 65535)"},
+      {"LANGUAGE 1\nDIALOG 1 {}\nDIALOG 1 {}", 3, "dialog 1 is already defined at line 2"},
+      {"LANGUAGE 1\nDIALOG 1 SIZE", 2, "DIALOG needs '{' or HEX, found 'SIZE'"},
+      {"LANGUAGE 1\nDIALOG 1 {\n SIZE 1, 1", 3, "DIALOG of line 2 is not closed with '}'"},
+      {"LANGUAGE 1\nDIALOG 1 { WIDTH 3 }", 2, "unknown dialog item 'WIDTH'"},
+      {"LANGUAGE 1\nDIALOG 1 { SIZE 1 }", 2, "SIZE needs ',', found '}'"},
+      {"LANGUAGE 1\nDIALOG 1 { SIZE 1, 1\n SIZE 2, 2 }", 3, "SIZE is given twice for this dialog"},
+      {"LANGUAGE 1\nDIALOG 1 { PLAIN 1, 0, 0, 1, 1\n SIZE 2, 2 }", 3,
+       "SIZE of the dialog must come before its controls"},
+      {"LANGUAGE 1\nDIALOG 1 { PLAIN 1, 0, 0, 1 }", 2, "PLAIN needs ',', found '}'"},
+      {"LANGUAGE 1\nDIALOG 1 { PLAIN 1, 0, 0, 1, 1 TEXT 5 }", 2,
+       "PLAIN TEXT needs a text, found number 5"},
+      {"LANGUAGE 1\nDIALOG 1 { PLAIN 1, 0, 0, 1, 1 FONT 1 FONT 2 }", 2,
+       "FONT is given twice for this PLAIN"},
+      {"LANGUAGE 1\nDIALOG 1 { CONTROL 2 1, 0, 0, 1, 1 }", 2, "CONTROL needs ',', found number 1"},
+      {"LANGUAGE 1\nDIALOG 1 { RECORD 16 \"00\" }", 2, "RECORD needs HEX and its bytes, found string"},
+      {"LANGUAGE 1\nDIALOG 1 { RECORD 16 HEX \"0g\" }", 2,
+       "RECORD: only hexadecimal digits and spaces may appear in the bytes"},
+      {"LANGUAGE 1\nDIALOG 1 HEX \"abc\"", 2, "DIALOG HEX: the bytes end with half a byte"},
+  };
+  for (const Case& c : cases) {
+    ResourceSet set;
+    Diagnostic error;
+    EXPECT_FALSE(ParseScript(c.script, "bad.zrc", &set, &error)) << c.script;
+    EXPECT_EQ(error.line, c.line) << c.script;
+    EXPECT_EQ(error.message, c.message) << c.script;
+  }
+}
+
+TEST(ZarrcDialogs, DialogRecordsOutOfOrderAreReported) {
+  SetImage image = Compile("LANGUAGE 1 DIALOG 0 { SIZE 1, 1 } DIALOG 1 { SIZE 2, 2 }");
+  std::vector<uint8_t>& f = image.files[kDialogs];
+  // Swap the two table entries: record 0 now lies behind record 1.
+  const uint32_t first = GetU32(f, 256), second = GetU32(f, 260);
+  PutU32(&f, 256, second);
+  PutU32(&f, 260, first);
+  ResourceSet set;
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", &set, &problems);
+  std::string all;
+  for (const Diagnostic& d : problems) all += d.ToString() + "\n";
+  EXPECT_NE(all.find("set.zrd: dialog 0: the records are not stored in number order"),
+            std::string::npos)
+      << all;
+}
+
+}  // namespace

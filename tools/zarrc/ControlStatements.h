@@ -1,0 +1,32 @@
+// The statements of control records in a dialog, one per control family. Each begins with the
+// common control record (identifier and rectangle, then FLAGS, ALIGN, FONT, TEXT, TOOLTIP) and
+// continues with the family's own fields, each written as its name and value, in the order the
+// family's record stores them. A family joins by adding one row to the table in
+// ControlStatements.cpp: its keyword, its type code and its fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/zarrc/DialogModel.h"
+
+namespace zar::rc {
+
+struct ControlFieldSpec {
+  const char* name;  // the script's word for the field, upper case
+  ControlFieldValue::Kind kind;
+};
+
+struct ControlStatementSpec {
+  const char* keyword;
+  int32_t type;
+  std::vector<ControlFieldSpec> fields;
+};
+
+// The family statements; the generic CONTROL statement (any type, no fields) is not in it.
+const std::vector<ControlStatementSpec>& ControlStatements();
+const ControlStatementSpec* FindControlStatement(const std::string& keyword);
+const ControlStatementSpec* FindControlStatement(int32_t type);
+
+}  // namespace zar::rc

@@ -1,0 +1,247 @@
+#include "tools/zarrc/DialogRecords.h"
+
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/ControlStatements.h"
+#include "tools/zarrc/ResourceModel.h"
+
+namespace zar::rc {
+
+namespace {
+
+int32_t TextCount(const std::u16string& text) {
+  return text.empty() ? 0 : static_cast<int32_t>(text.size() + 1);
+}
+
+void AppendText(std::vector<uint8_t>* out, const std::u16string& text) {
+  for (char16_t unit : text) AppendU16(out, unit);
+  if (!text.empty()) AppendU16(out, 0);
+}
+
+void AppendField(std::vector<uint8_t>* out, const ControlFieldValue& field) {
+  switch (field.kind) {
+    case ControlFieldValue::Kind::Int: AppendI32(out, field.integer); break;
+    case ControlFieldValue::Kind::Float: {
+      uint32_t bits;
+      std::memcpy(&bits, &field.real, sizeof bits);
+      AppendU32(out, bits);
+      break;
+    }
+    case ControlFieldValue::Kind::Text:
+      AppendI32(out, TextCount(field.text));
+      AppendText(out, field.text);
+      break;
+  }
+}
+
+// A reader over one span of bytes that fails, and stays failed, at the span's end.
+class Span {
+ public:
+  Span(const std::vector<uint8_t>& bytes, size_t begin, size_t end)
+      : bytes_(bytes), pos_(begin), end_(end) {}
+  bool Int(int32_t* value) {
+    if (failed_ || end_ - pos_ < 4) return Fail();
+    *value = GetI32(bytes_, pos_);
+    pos_ += 4;
+    return true;
+  }
+  // A text stored the way the writer stores it: 0 for empty, else its units and a 0.
+  bool Text(std::u16string* text) {
+    int32_t count;
+    if (!Int(&count)) return false;
+    if (count == 0) {
+      text->clear();
+      return true;
+    }
+    if (count < 2 || static_cast<size_t>(count) > (end_ - pos_) / 2) return Fail();
+    text->clear();
+    for (int32_t i = 0; i < count; ++i) text->push_back(static_cast<char16_t>(GetU16(bytes_, pos_ + 2 * i)));
+    pos_ += 2 * static_cast<size_t>(count);
+    if (text->back() != 0) return Fail();
+    text->pop_back();
+    return true;
+  }
+  bool Bytes(size_t count, std::vector<uint8_t>* out) {
+    if (failed_ || end_ - pos_ < count) return Fail();
+    out->assign(bytes_.begin() + static_cast<long>(pos_), bytes_.begin() + static_cast<long>(pos_ + count));
+    pos_ += count;
+    return true;
+  }
+  size_t pos() const { return pos_; }
+  size_t left() const { return end_ - pos_; }
+
+ private:
+  bool Fail() {
+    failed_ = true;
+    return false;
+  }
+  const std::vector<uint8_t>& bytes_;
+  size_t pos_, end_;
+  bool failed_ = false;
+};
+
+// The structured form of a control body, when the body is exactly what it writes.
+bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord* control) {
+  Span in(body, 0, body.size());
+  control->type = type;
+  if (!in.Int(&control->id) || !in.Int(&control->left) || !in.Int(&control->top) ||
+      !in.Int(&control->right) || !in.Int(&control->bottom) || !in.Int(&control->flags) ||
+      !in.Int(&control->align) || !in.Int(&control->font) || !in.Text(&control->text) ||
+      !in.Text(&control->tooltip))
+    return false;
+  if (const ControlStatementSpec* spec = FindControlStatement(type)) {
+    for (const ControlFieldSpec& fieldSpec : spec->fields) {
+      ControlFieldValue field;
+      field.kind = fieldSpec.kind;
+      bool ok = true;
+      if (field.kind == ControlFieldValue::Kind::Text) {
+        ok = in.Text(&field.text);
+      } else {
+        int32_t bits;
+        ok = in.Int(&bits);
+        field.integer = bits;
+        std::memcpy(&field.real, &bits, sizeof bits);
+      }
+      if (!ok) return false;
+      control->fields.push_back(std::move(field));
+    }
+  }
+  in.Bytes(in.left(), &control->data);
+  return EncodeControlBody(*control) == body;
+}
+
+// The structured form of a dialog record, when the span is exactly what it writes.
+bool DecodeDialog(const std::vector<uint8_t>& file, size_t begin, size_t end, DialogRecord* dialog) {
+  Span in(file, begin, end);
+  int32_t headerLength, count;
+  if (!in.Int(&headerLength) || !in.Int(&dialog->x) || !in.Int(&dialog->y) ||
+      !in.Int(&dialog->width) || !in.Int(&dialog->height) || !in.Int(&dialog->minWidth) ||
+      !in.Int(&dialog->minHeight) || !in.Int(&dialog->flags))
+    return false;
+  // The caption count and the caption read as a text.
+  if (!in.Text(&dialog->caption)) return false;
+  if (!in.Int(&count) || count < 0 || static_cast<size_t>(count) > in.left() / 8) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t type, length;
+    if (!in.Int(&type) || !in.Int(&length) || length < 0 || static_cast<size_t>(length) > in.left())
+      return false;
+    std::vector<uint8_t> body;
+    in.Bytes(static_cast<size_t>(length), &body);
+    ControlRecord control;
+    if (!DecodeControl(body, type, &control)) {
+      control = ControlRecord();
+      control.type = type;
+      control.raw = true;
+      control.data = std::move(body);
+    }
+    dialog->controls.push_back(std::move(control));
+  }
+  if (in.left() != 0) return false;
+  std::vector<uint8_t> span(file.begin() + static_cast<long>(begin), file.begin() + static_cast<long>(end));
+  return EncodeDialog(*dialog) == span;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeControlBody(const ControlRecord& control) {
+  std::vector<uint8_t> body;
+  if (control.raw) return control.data;
+  for (int32_t v : {control.id, control.left, control.top, control.right, control.bottom,
+                    control.flags, control.align, control.font})
+    AppendI32(&body, v);
+  AppendI32(&body, control.textLengthOverride.value_or(TextCount(control.text)));
+  AppendText(&body, control.text);
+  AppendI32(&body, control.tooltipLengthOverride.value_or(TextCount(control.tooltip)));
+  AppendText(&body, control.tooltip);
+  for (const ControlFieldValue& field : control.fields) AppendField(&body, field);
+  body.insert(body.end(), control.data.begin(), control.data.end());
+  return body;
+}
+
+std::vector<uint8_t> EncodeDialog(const DialogRecord& dialog) {
+  if (dialog.raw) return dialog.bytes;
+  std::vector<uint8_t> out;
+  const int32_t captionCount = TextCount(dialog.caption);
+  // From x through the control count: 8 fields, the caption, the count.
+  const int32_t headerLength = 36 + 2 * captionCount;
+  AppendI32(&out, dialog.headerLengthOverride.value_or(headerLength));
+  for (int32_t v : {dialog.x, dialog.y, dialog.width, dialog.height, dialog.minWidth,
+                    dialog.minHeight, dialog.flags})
+    AppendI32(&out, v);
+  AppendI32(&out, dialog.captionLengthOverride.value_or(captionCount));
+  AppendText(&out, dialog.caption);
+  AppendI32(&out, dialog.countOverride.value_or(static_cast<int32_t>(dialog.controls.size())));
+  for (const ControlRecord& control : dialog.controls) {
+    const std::vector<uint8_t> body = EncodeControlBody(control);
+    AppendI32(&out, control.type);
+    AppendI32(&out, control.lengthOverride.value_or(static_cast<int32_t>(body.size())));
+    out.insert(out.end(), body.begin(), body.end());
+  }
+  return out;
+}
+
+bool AppendDialogRecords(const std::map<int32_t, DialogRecord>& dialogs,
+                         std::vector<uint8_t>* file, std::string* error) {
+  if (dialogs.empty()) return true;
+  const int32_t last = dialogs.rbegin()->first;
+  const size_t table = file->size();
+  file->resize(table + 4 * (static_cast<size_t>(last) + 1), 0xFF);
+  for (const auto& [number, dialog] : dialogs) {
+    if (file->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+      *error = "the dialog file would exceed 2 GiB";
+      return false;
+    }
+    PutU32(file, table + 4 * static_cast<size_t>(number), static_cast<uint32_t>(file->size()));
+    const std::vector<uint8_t> bytes = EncodeDialog(dialog);
+    file->insert(file->end(), bytes.begin(), bytes.end());
+  }
+  return true;
+}
+
+void DecodeDialogRecords(const std::vector<uint8_t>& file,
+                         std::map<int32_t, DialogRecord>* dialogs,
+                         std::vector<std::string>* problems) {
+  // The table runs up to the first record; records follow in number order, each up to the next.
+  std::map<int32_t, uint32_t> offsets;
+  size_t limit = file.size();
+  for (size_t entry = kHeaderSize; entry + 4 <= limit; entry += 4) {
+    const uint32_t offset = GetU32(file, entry);
+    if (offset == 0xFFFFFFFFu) continue;
+    const int32_t number = static_cast<int32_t>((entry - kHeaderSize) / 4);
+    const std::string name = "dialog " + std::to_string(number);
+    if (offset >= file.size() || offset < entry + 4) {
+      problems->push_back(name + ": the record offset " + std::to_string(offset) +
+                          (offset >= file.size() ? " lies past the end of the file"
+                                                 : " points into the header or table"));
+      continue;
+    }
+    if (offset < limit) limit = offset;
+    offsets[number] = offset;
+  }
+  for (auto it = offsets.begin(); it != offsets.end(); ++it) {
+    const int32_t number = it->first;
+    const size_t begin = it->second;
+    auto next = std::next(it);
+    const size_t end = next == offsets.end() ? file.size() : next->second;
+    if (end < begin) {
+      problems->push_back("dialog " + std::to_string(number) +
+                          ": the records are not stored in number order");
+      continue;
+    }
+    if (number > kMaxResourceNumber)
+      problems->push_back("dialog " + std::to_string(number) + ": the number is above " +
+                          std::to_string(kMaxResourceNumber) + ", which scripts cannot use");
+    DialogRecord dialog;
+    if (!DecodeDialog(file, begin, end, &dialog)) {
+      dialog = DialogRecord();
+      dialog.raw = true;
+      dialog.bytes.assign(file.begin() + static_cast<long>(begin), file.begin() + static_cast<long>(end));
+    }
+    (*dialogs)[number] = std::move(dialog);
+  }
+}
+
+}  // namespace zar::rc

@@ -1,0 +1,382 @@
+#include "tools/zarrc/DialogStatement.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/zarrc/ControlStatements.h"
+#include "tools/zarrc/PathText.h"
+#include "tools/zarrc/ResourceModel.h"
+#include "tools/zarrc/ScriptPrinter.h"
+
+namespace zar::rc {
+
+namespace {
+
+class DialogParser {
+ public:
+  DialogParser(ScriptLexer* lexer, Token* token, const std::string& file)
+      : lexer_(*lexer), token_(*token), file_(file) {}
+
+  bool Run(std::map<int32_t, DialogRecord>* dialogs, std::map<int32_t, Diagnostic>* places);
+  const Diagnostic& error() const { return error_; }
+
+ private:
+  void Advance() { token_ = lexer_.Next(); }
+  bool Fail(int line, const std::string& message) {
+    if (!failed_) error_ = Diagnostic{file_, line, message};
+    failed_ = true;
+    return false;
+  }
+  bool Expect(TokenKind kind, const std::string& what, const std::string& context) {
+    if (token_.kind == TokenKind::Error) return Fail(lexer_.error().line, lexer_.error().message);
+    if (token_.kind == kind) return true;
+    return Fail(token_.line, context + " needs " + what + ", found " + Describe(token_));
+  }
+  bool IsWord(const char* word) const { return token_.kind == TokenKind::Word && token_.text == word; }
+  // A 32-bit number (signed or unsigned as written), then the token after it.
+  bool Int(const std::string& context, int32_t* value);
+  // "a, b"
+  bool Pair(const std::string& context, int32_t* a, int32_t* b);
+  bool Text(const std::string& context, std::u16string* text);
+  bool Hex(const std::string& context, std::vector<uint8_t>* bytes);
+  bool Float(const std::string& context, float* value);
+  bool Dialog(DialogRecord* dialog, int line);
+  bool Control(DialogRecord* dialog, const ControlStatementSpec* spec, int32_t type);
+  bool Record(DialogRecord* dialog);
+
+  ScriptLexer& lexer_;
+  Token& token_;
+  std::string file_;
+  Diagnostic error_;
+  bool failed_ = false;
+};
+
+bool DialogParser::Int(const std::string& context, int32_t* value) {
+  if (!Expect(TokenKind::Number, "a number", context)) return false;
+  *value = static_cast<int32_t>(static_cast<uint32_t>(token_.number));
+  Advance();
+  return true;
+}
+
+bool DialogParser::Pair(const std::string& context, int32_t* a, int32_t* b) {
+  if (!Int(context, a)) return false;
+  if (!Expect(TokenKind::Comma, "','", context)) return false;
+  Advance();
+  return Int(context, b);
+}
+
+bool DialogParser::Text(const std::string& context, std::u16string* text) {
+  if (!Expect(TokenKind::String, "a text", context)) return false;
+  text->clear();
+  while (token_.kind == TokenKind::String) {
+    *text += token_.string;
+    Advance();
+  }
+  if (text->size() + 1 > 10000)
+    return Fail(token_.line, context + ": a text holds at most 9999 units");
+  return true;
+}
+
+bool DialogParser::Hex(const std::string& context, std::vector<uint8_t>* bytes) {
+  if (!Expect(TokenKind::String, "a string of hexadecimal bytes", context)) return false;
+  const int line = token_.line;
+  std::string digits;
+  while (token_.kind == TokenKind::String) {
+    for (char16_t unit : token_.string) {
+      if (unit == u' ' || unit == u'\t') continue;
+      const bool hex = (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') ||
+                       (unit >= u'A' && unit <= u'F');
+      if (!hex) return Fail(token_.line, context + ": only hexadecimal digits and spaces may appear in the bytes");
+      digits.push_back(static_cast<char>(unit));
+    }
+    Advance();
+  }
+  if (digits.size() % 2) return Fail(line, context + ": the bytes end with half a byte");
+  bytes->clear();
+  for (size_t i = 0; i < digits.size(); i += 2)
+    bytes->push_back(static_cast<uint8_t>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
+  return true;
+}
+
+bool DialogParser::Float(const std::string& context, float* value) {
+  if (token_.kind == TokenKind::Number) {
+    *value = static_cast<float>(token_.number);
+    Advance();
+    return true;
+  }
+  if (!Expect(TokenKind::String, "a number or a decimal number in quotes", context)) return false;
+  std::string text;
+  for (char16_t unit : token_.string) text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  char* end = nullptr;
+  *value = std::strtof(text.c_str(), &end);
+  if (text.empty() || *end != '\0')
+    return Fail(token_.line, context + ": '" + text + "' is not a decimal number");
+  Advance();
+  return true;
+}
+
+// id, left, top, right, bottom, then options and family fields in any order, each once.
+bool DialogParser::Control(DialogRecord* dialog, const ControlStatementSpec* spec, int32_t type) {
+  ControlRecord control;
+  control.type = type;
+  const std::string context = spec ? spec->keyword : "CONTROL";
+  if (!Int(context, &control.id)) return false;
+  int32_t* corners[] = {&control.left, &control.top, &control.right, &control.bottom};
+  for (int32_t* corner : corners) {
+    if (!Expect(TokenKind::Comma, "','", context)) return false;
+    Advance();
+    if (!Int(context, corner)) return false;
+  }
+  if (spec)
+    for (const ControlFieldSpec& field : spec->fields) {
+      ControlFieldValue value;
+      value.kind = field.kind;
+      control.fields.push_back(value);
+    }
+  std::vector<std::string> given;
+  while (token_.kind == TokenKind::Word) {
+    const std::string word = token_.text;
+    int fieldIndex = -1;
+    if (spec)
+      for (size_t i = 0; i < spec->fields.size(); ++i)
+        if (word == spec->fields[i].name) fieldIndex = static_cast<int>(i);
+    static const char* const kOptions[] = {"FLAGS", "ALIGN", "FONT", "TEXT", "TOOLTIP",
+                                           "TEXTLENGTH", "TOOLTIPLENGTH", "LENGTH", "DATA"};
+    bool option = false;
+    for (const char* o : kOptions) option |= word == o;
+    if (!option && fieldIndex < 0) break;
+    for (const std::string& seen : given)
+      if (seen == word) return Fail(token_.line, word + " is given twice for this " + context);
+    given.push_back(word);
+    Advance();
+    const std::string what = context + " " + word;
+    int32_t number;
+    bool ok = true;
+    if (fieldIndex >= 0) {
+      ControlFieldValue& value = control.fields[static_cast<size_t>(fieldIndex)];
+      switch (value.kind) {
+        case ControlFieldValue::Kind::Int: ok = Int(what, &value.integer); break;
+        case ControlFieldValue::Kind::Float: ok = Float(what, &value.real); break;
+        case ControlFieldValue::Kind::Text: ok = Text(what, &value.text); break;
+      }
+    } else if (word == "FLAGS") {
+      ok = Int(what, &control.flags);
+    } else if (word == "ALIGN") {
+      ok = Int(what, &control.align);
+    } else if (word == "FONT") {
+      ok = Int(what, &control.font);
+    } else if (word == "TEXT") {
+      ok = Text(what, &control.text);
+    } else if (word == "TOOLTIP") {
+      ok = Text(what, &control.tooltip);
+    } else if (word == "DATA") {
+      ok = Hex(what, &control.data);
+    } else if ((ok = Int(what, &number))) {
+      if (word == "TEXTLENGTH") control.textLengthOverride = number;
+      if (word == "TOOLTIPLENGTH") control.tooltipLengthOverride = number;
+      if (word == "LENGTH") control.lengthOverride = number;
+    }
+    if (!ok) return false;
+  }
+  dialog->controls.push_back(std::move(control));
+  return true;
+}
+
+// RECORD type HEX "bytes" [LENGTH n]
+bool DialogParser::Record(DialogRecord* dialog) {
+  ControlRecord control;
+  control.raw = true;
+  if (!Int("RECORD", &control.type)) return false;
+  if (!IsWord("HEX")) return Fail(token_.line, "RECORD needs HEX and its bytes, found " + Describe(token_));
+  Advance();
+  if (!Hex("RECORD", &control.data)) return false;
+  if (IsWord("LENGTH")) {
+    Advance();
+    int32_t length;
+    if (!Int("RECORD LENGTH", &length)) return false;
+    control.lengthOverride = length;
+  }
+  dialog->controls.push_back(std::move(control));
+  return true;
+}
+
+bool DialogParser::Dialog(DialogRecord* dialog, int line) {
+  if (IsWord("HEX")) {
+    Advance();
+    dialog->raw = true;
+    return Hex("DIALOG HEX", &dialog->bytes);
+  }
+  if (!Expect(TokenKind::LeftBrace, "'{' or HEX", "DIALOG")) return false;
+  Advance();
+  std::vector<std::string> given;
+  for (;;) {
+    if (token_.kind == TokenKind::RightBrace) {
+      Advance();
+      return true;
+    }
+    if (token_.kind == TokenKind::End)
+      return Fail(token_.line, "DIALOG of line " + std::to_string(line) + " is not closed with '}'");
+    if (!Expect(TokenKind::Word, "a dialog item or '}'", "DIALOG")) return false;
+    const std::string word = token_.text;
+    const int itemLine = token_.line;
+    Advance();
+    if (word == "CONTROL") {
+      int32_t type;
+      if (!Int("CONTROL", &type)) return false;
+      if (!Expect(TokenKind::Comma, "','", "CONTROL")) return false;
+      Advance();
+      if (!Control(dialog, FindControlStatement(type), type)) return false;
+      continue;
+    }
+    if (word == "RECORD") {
+      if (!Record(dialog)) return false;
+      continue;
+    }
+    if (const ControlStatementSpec* spec = FindControlStatement(word)) {
+      if (!Control(dialog, spec, spec->type)) return false;
+      continue;
+    }
+    static const char* const kItems[] = {"POSITION", "SIZE", "MINSIZE", "FLAGS", "CAPTION",
+                                         "HEADERLENGTH", "CAPTIONLENGTH", "COUNT"};
+    bool item = false;
+    for (const char* i : kItems) item |= word == i;
+    if (!item) return Fail(itemLine, "unknown dialog item '" + word + "'");
+    if (!dialog->controls.empty())
+      return Fail(itemLine, word + " of the dialog must come before its controls");
+    for (const std::string& seen : given)
+      if (seen == word) return Fail(itemLine, word + " is given twice for this dialog");
+    given.push_back(word);
+    int32_t number;
+    bool ok;
+    if (word == "POSITION") {
+      ok = Pair(word, &dialog->x, &dialog->y);
+    } else if (word == "SIZE") {
+      ok = Pair(word, &dialog->width, &dialog->height);
+    } else if (word == "MINSIZE") {
+      ok = Pair(word, &dialog->minWidth, &dialog->minHeight);
+    } else if (word == "FLAGS") {
+      ok = Int(word, &dialog->flags);
+    } else if (word == "CAPTION") {
+      ok = Text(word, &dialog->caption);
+    } else if ((ok = Int(word, &number))) {
+      if (word == "HEADERLENGTH") dialog->headerLengthOverride = number;
+      if (word == "CAPTIONLENGTH") dialog->captionLengthOverride = number;
+      if (word == "COUNT") dialog->countOverride = number;
+    }
+    if (!ok) return false;
+  }
+}
+
+bool DialogParser::Run(std::map<int32_t, DialogRecord>* dialogs,
+                       std::map<int32_t, Diagnostic>* places) {
+  if (!Expect(TokenKind::Number, "a dialog number", "DIALOG")) return false;
+  const int line = token_.line;
+  if (token_.number < 0 || token_.number > kMaxResourceNumber)
+    return Fail(line, "dialog number " + token_.text + " is out of range (0 to " +
+                          std::to_string(kMaxResourceNumber) + ")");
+  const int32_t number = static_cast<int32_t>(token_.number);
+  auto seen = places->find(number);
+  if (seen != places->end()) {
+    const Diagnostic& place = seen->second;
+    return Fail(line, "dialog " + std::to_string(number) + " is already defined at " +
+                          (place.file == file_ ? "line " : place.file + ":") +
+                          std::to_string(place.line));
+  }
+  Advance();
+  DialogRecord dialog;
+  if (!Dialog(&dialog, line)) return false;
+  (*places)[number] = Diagnostic{file_, line, ""};
+  (*dialogs)[number] = std::move(dialog);
+  return true;
+}
+
+std::string Hex32(int32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%X", static_cast<unsigned>(value));
+  return buffer;
+}
+
+// Bytes as hexadecimal literals of 32 bytes each, continued on new lines with `indent`.
+std::string PrintHex(const std::vector<uint8_t>& bytes, const std::string& indent) {
+  std::string out = "\"";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i && i % 32 == 0) out += "\"\n" + indent + "\"";
+    else if (i && i % 4 == 0) out += " ";
+    char buffer[4];
+    std::snprintf(buffer, sizeof buffer, "%02x", bytes[i]);
+    out += buffer;
+  }
+  return out + "\"";
+}
+
+std::string PrintFloat(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "\"%.9g\"", static_cast<double>(value));
+  return buffer;
+}
+
+std::string PrintControl(const ControlRecord& control) {
+  const std::string indent = "    ";
+  if (control.raw)
+    return "  RECORD " + std::to_string(control.type) + " HEX " + PrintHex(control.data, indent) + "\n";
+  const ControlStatementSpec* spec = FindControlStatement(control.type);
+  std::string out = spec ? std::string("  ") + spec->keyword + " "
+                         : "  CONTROL " + std::to_string(control.type) + ", ";
+  out += std::to_string(control.id) + ", " + std::to_string(control.left) + ", " +
+         std::to_string(control.top) + ", " + std::to_string(control.right) + ", " +
+         std::to_string(control.bottom);
+  if (control.flags) out += " FLAGS " + Hex32(control.flags);
+  if (control.align) out += " ALIGN " + std::to_string(control.align);
+  if (control.font) out += " FONT " + std::to_string(control.font);
+  if (!control.text.empty()) out += "\n" + indent + "TEXT " + QuoteString(control.text, indent + "     ");
+  if (!control.tooltip.empty())
+    out += "\n" + indent + "TOOLTIP " + QuoteString(control.tooltip, indent + "        ");
+  if (spec)
+    for (size_t i = 0; i < spec->fields.size() && i < control.fields.size(); ++i) {
+      const ControlFieldValue& value = control.fields[i];
+      out += std::string(" ") + spec->fields[i].name + " ";
+      switch (value.kind) {
+        case ControlFieldValue::Kind::Int: out += std::to_string(value.integer); break;
+        case ControlFieldValue::Kind::Float: out += PrintFloat(value.real); break;
+        case ControlFieldValue::Kind::Text: out += QuoteString(value.text, indent); break;
+      }
+    }
+  if (!control.data.empty()) out += "\n" + indent + "DATA " + PrintHex(control.data, indent + "     ");
+  return out + "\n";
+}
+
+}  // namespace
+
+bool ParseDialogStatement(ScriptLexer* lexer, Token* token, const std::string& file,
+                          std::map<int32_t, DialogRecord>* dialogs,
+                          std::map<int32_t, Diagnostic>* places, Diagnostic* error) {
+  DialogParser parser(lexer, token, file);
+  if (parser.Run(dialogs, places)) return true;
+  *error = parser.error();
+  return false;
+}
+
+std::string PrintDialogStatements(const std::map<int32_t, DialogRecord>& dialogs) {
+  std::string out;
+  for (const auto& [number, dialog] : dialogs) {
+    if (!out.empty()) out += "\n";
+    if (dialog.raw) {
+      out += "DIALOG " + std::to_string(number) + " HEX " + PrintHex(dialog.bytes, "  ") + "\n";
+      continue;
+    }
+    out += "DIALOG " + std::to_string(number) + "\n{\n";
+    out += "  POSITION " + std::to_string(dialog.x) + ", " + std::to_string(dialog.y) + "\n";
+    out += "  SIZE " + std::to_string(dialog.width) + ", " + std::to_string(dialog.height) + "\n";
+    if (dialog.minWidth != -1 || dialog.minHeight != -1)
+      out += "  MINSIZE " + std::to_string(dialog.minWidth) + ", " +
+             std::to_string(dialog.minHeight) + "\n";
+    if (dialog.flags) out += "  FLAGS " + Hex32(dialog.flags) + "\n";
+    if (!dialog.caption.empty()) out += "  CAPTION " + QuoteString(dialog.caption, "          ") + "\n";
+    for (const ControlRecord& control : dialog.controls) out += PrintControl(control);
+    out += "}\n";
+  }
+  return out;
+}
+
+}  // namespace zar::rc
