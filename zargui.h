@@ -32,16 +32,23 @@
 #include "app/ZARMRUFiles.h"
 #include "app/ZARThread.h"
 
-// Rendering: the drawing surface, pictures and fonts.
+// Rendering: the drawing surface, pictures, fonts and device contexts.
+#include "render/ZARDC.h"
 #include "render/ZARFont.h"
 #include "render/ZARPicture.h"
 #include "render/ZARTrueColorDC.h"
 
 // Windows and dialogs.
+#include "window/ZARDialog.h"
 #include "window/ZARTooltip.h"
 #include "window/ZARWnd.h"
 
 // Controls.
+#include "controls/ZARControl.h"
+#include "controls/ZARControlFactory.h"
+#include "controls/ZARCursor.h"
+#include "controls/ZARKbdUpDownHelper.h"
+#include "controls/ZARMouseHoverHelper.h"
 
 // Menus, accelerators and commands.
 #include "menu/ZARCmdUI.h"
@@ -84,6 +91,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/commdlg.h"
 #include "platform/win/constants.h"
+#include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/menu.h"

@@ -19,6 +19,7 @@ set(ZAR_INTERNAL_HEADER_PATTERNS
   "_internal\\.h$"
   "^app/ResourceTextFormat\\.h$"
   "^window/TWndLinks\\.h$"
+  "^controls/TControlLinks\\.h$"
   # The drawing surface's primitives and their vector kernels.
   "^render/.*Kernels[A-Za-z0-9]*\\.h$"
   "^render/TextBlend\\.h$"
