@@ -65,11 +65,8 @@ struct Window {
   DWORD exStyle = 0;
   INT_PTR id = 0;          // child identifier
   INT_PTR userData = 0;
-  // Dialogs made from a template: their procedure, and the result given to EndDialog.
-  bool isDialog = false;
+  // A dialog made from a template: its procedure.
   DLGPROC dialogProc = nullptr;
-  bool dialogEnded = false;
-  INT_PTR dialogResult = 0;
   HWND parent = nullptr;   // children only
   HWND owner = nullptr;    // top-level windows only
   std::vector<HWND> children;  // z-order, top first

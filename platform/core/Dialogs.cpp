@@ -1,6 +1,7 @@
 // Dialogs from an in-memory template: the template is read (header, menu, class, title), the
 // window is made through the ordinary creation path (so the create hook attaches it before its
-// first message), its procedure is installed and WM_INITDIALOG sent.
+// first message), its procedure is installed and WM_INITDIALOG sent. (EndDialog is with the
+// modal pieces, platform/core/ModalLoops.cpp.)
 #include <cstring>
 #include <string>
 
@@ -61,27 +62,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTempla
   if (!hwnd) return nullptr;
   Window* w = Find(hwnd);
   if (!w) return nullptr;
-  w->isDialog = true;
   w->dialogProc = dialogProc;
   CallProc(hwnd, WM_INITDIALOG, 0, param);
   if (!Find(hwnd)) return nullptr;
   if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
   return Find(hwnd) ? hwnd : nullptr;
-}
-
-BOOL EndDialog(HWND dialog, INT_PTR result) {
-  Window* w = Find(dialog);
-  if (!w || !w->isDialog) return FALSE;
-  w->dialogEnded = true;
-  w->dialogResult = result;
-  ShowWindow(dialog, SW_HIDE);
-  return TRUE;
-}
-
-BOOL ZARGetDialogResult(HWND dialog, INT_PTR* result, BOOL* ended) {
-  Window* w = Find(dialog);
-  if (!w || !w->isDialog) return FALSE;
-  if (result) *result = w->dialogResult;
-  if (ended) *ended = w->dialogEnded ? TRUE : FALSE;
-  return TRUE;
 }

@@ -1,5 +1,5 @@
-// Dialogs made from an in-memory template: the template's fixed header, modeless creation with a
-// dialog procedure, and the end of a dialog.
+// Dialogs made from an in-memory template: the template's fixed header and modeless creation with
+// a dialog procedure. (EndDialog is declared with the window calls.)
 #pragma once
 
 #include "platform/win/types.h"
@@ -38,9 +38,3 @@ typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
 // a class that does not exist, or when the window does not survive its initialisation.
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
                                 DLGPROC dialogProc, LPARAM param);
-// Marks the dialog ended with the result and hides it (its owner's modal loop reads the result).
-// FALSE when the window is not a dialog.
-BOOL EndDialog(HWND dialog, INT_PTR result);
-// The result given to EndDialog, and whether EndDialog was called; FALSE for a window that is not
-// a dialog.
-BOOL ZARGetDialogResult(HWND dialog, INT_PTR* result, BOOL* ended);

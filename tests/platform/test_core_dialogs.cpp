@@ -1,5 +1,5 @@
 // Dialogs from an in-memory template: the window they make, the dialog procedure's place in the
-// class's default processing, WM_INITDIALOG, and the end of a dialog.
+// class's default processing, WM_INITDIALOG, and the end of a dialog made so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,14 +70,9 @@ TEST_F(DialogTemplateTest, TheTemplateMakesADialogClassWindowAndInitialisesIt) {
   // The dialog class's close is a cancel command.
   SendMessageA(dialog, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(dialog));
-  INT_PTR result = 0;
-  BOOL ended = TRUE;
-  ASSERT_TRUE(ZARGetDialogResult(dialog, &result, &ended));
-  EXPECT_FALSE(ended);
+  ShowWindow(dialog, SW_SHOW);
   EXPECT_TRUE(EndDialog(dialog, 42));
-  ASSERT_TRUE(ZARGetDialogResult(dialog, &result, &ended));
-  EXPECT_TRUE(ended);
-  EXPECT_EQ(result, 42);
+  EXPECT_FALSE(IsWindowVisible(dialog)) << "ending a dialog hides it";
   DestroyWindow(dialog);
   DestroyWindow(owner);
   EXPECT_FALSE(EndDialog(owner, 1)) << "not a dialog";
