@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/CoreState.h"
+#include "platform/core/InputSink.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 
@@ -79,6 +80,12 @@ void PushWindowIcons(HWND hwnd) {
 }
 
 void ResetIcons() { Icons().clear(); }
+
+void InputShowStateRequest(platform::NativeWindowId id, bool minimise) {
+  Window* w = FromNativeId(id);
+  if (!w || (w->showCmd == SW_SHOWMINIMIZED) == minimise) return;
+  PostMessageA(w->handle, WM_SYSCOMMAND, minimise ? SC_MINIMIZE : SC_RESTORE, 0);
+}
 
 }  // namespace zar::core
 

@@ -33,6 +33,9 @@ void InputFocus(platform::NativeWindowId id, bool gained);
 // ancestor that does. False when no window takes them.
 bool InputDropFiles(platform::NativeWindowId id, int screenX, int screenY,
                     const std::vector<std::u16string>& paths);
+// The window system (its manager's buttons or task bar) minimised or restored one of our
+// top-level windows: the window hears WM_SYSCOMMAND with SC_MINIMIZE or SC_RESTORE.
+void InputShowStateRequest(platform::NativeWindowId id, bool minimise);
 // The window system moved or resized one of our top-level windows.
 void InputConfigured(platform::NativeWindowId id, int x, int y, int width, int height);
 

@@ -133,6 +133,7 @@ class X11Driver : public platform::Driver {
     bool shown = false;             // core wants it visible
     bool viewable = false;          // the server reported it mapped
     bool reparented = false;        // a window manager put it into a frame
+    bool minimised = false;         // core has it minimised (the manager may show it as an icon)
     unsigned long configureSerial = 0;  // events older than our last configure request are stale
     _XIC* xic = nullptr;
     int imeX = 0, imeY = 0;
@@ -179,6 +180,9 @@ class X11Driver : public platform::Driver {
   // The frame the window manager draws (decorations) and the user's size limits.
   void setFrameHints(WindowState& w, const platform::NativeWindowDesc& desc);
   unsigned long atom(const char* name);
+  // The manager's WM_STATE of a window changed: a minimise or restore it did reaches core.
+  void onWmStateChanged(WindowState& w);
+  void setInitialState(WindowState& w, int state);
 
   // X11Events.cpp
   void drainEvents();

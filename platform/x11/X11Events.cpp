@@ -59,6 +59,9 @@ void X11Driver::handleEvent(XEvent& event) {
       if (event.xproperty.window == root_ && (event.xproperty.atom == atoms_.netWorkArea ||
                                               event.xproperty.atom == atoms_.netCurrentDesktop))
         readScreen();
+      else if (WindowState* w = findX(event.xproperty.window);
+               w && event.xproperty.atom == atom("WM_STATE"))
+        onWmStateChanged(*w);
       return;
     default:
       break;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                               EnterWindowMask | FocusChangeMask;
+                               EnterWindowMask | FocusChangeMask | PropertyChangeMask;
 
 std::string ProgramName() {
   char path[512];

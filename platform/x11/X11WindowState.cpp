@@ -1,10 +1,12 @@
 // What a top-level window tells the window manager after its creation: its frame (decorated or
 // not) and size limits, a change of styles (topmost, no-activate), its show state (maximised
-// through _NET_WM_STATE; a minimised one core takes off the screen), its icons (_NET_WM_ICON) and
-// the keyboard grab of an open menu. Without a window manager (a bare Xvfb) the hints and the
-// state property are still set, for a manager that comes later.
+// through _NET_WM_STATE, minimised as an icon: core takes it off the screen and the manager is
+// asked to keep it iconic), its icons (_NET_WM_ICON) and the keyboard grab of an open menu; and
+// what the manager does on its own (minimise, restore: WM_STATE) goes back to core. Without a
+// window manager (a bare Xvfb) the hints and the state property are still set.
 #include <vector>
 
+#include "platform/core/InputSink.h"
 #include "platform/win/constants.h"
 #include "platform/x11/X11Driver.h"
 
@@ -81,8 +83,20 @@ void X11Driver::setWindowState(platform::NativeWindowId id, int showCmd) {
   const unsigned long maxV = atom("_NET_WM_STATE_MAXIMIZED_VERT");
   const unsigned long maxH = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
   bool maximise = showCmd == SW_SHOWMAXIMIZED;
-  // Minimised, a window leaves the screen (core hides it: there is no task bar to hold it).
-  if (showCmd == SW_SHOWMINIMIZED) return;
+  if (showCmd == SW_SHOWMINIMIZED) {
+    // Core has taken the window off the screen. A window manager is asked to keep it as an icon
+    // instead (ICCCM: mapped again in the iconic state); without one it stays away.
+    w->minimised = true;
+    if (managed) {
+      setInitialState(*w, IconicState);
+      XMapWindow(display_, w->xwin);
+    }
+    return;
+  }
+  if (w->minimised) {
+    w->minimised = false;
+    setInitialState(*w, NormalState);
+  }
   if (managed && w->viewable) {
     // A mapped window asks the manager (EWMH: a client message to the root window).
     XEvent event{};
@@ -105,6 +119,37 @@ void X11Driver::setWindowState(platform::NativeWindowId id, int showCmd) {
   } else {
     XDeleteProperty(display_, w->xwin, netState);
   }
+}
+
+void X11Driver::setInitialState(WindowState& w, int state) {
+  XWMHints* hints = XGetWMHints(display_, w.xwin);
+  if (!hints) hints = XAllocWMHints();
+  if (!hints) return;
+  hints->flags |= StateHint;
+  hints->initial_state = state;
+  XSetWMHints(display_, w.xwin, hints);
+  XFree(hints);
+}
+
+void X11Driver::onWmStateChanged(WindowState& w) {
+  if (w.overrideRedirect) return;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long state = -1;
+  unsigned long wmState = atom("WM_STATE");
+  if (XGetWindowProperty(display_, w.xwin, wmState, 0, 2, False, wmState, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    if (format == 32 && count >= 1) state = reinterpret_cast<long*>(data)[0];
+    XFree(data);
+  }
+  // Only what the manager did on its own: the states core asked for are already core's.
+  if (state == IconicState && !w.minimised)
+    core::InputShowStateRequest(w.id, true);
+  else if (state == NormalState && w.minimised)
+    core::InputShowStateRequest(w.id, false);
 }
 
 void X11Driver::setIcon(platform::NativeWindowId id, const platform::IconImage& big,

@@ -148,6 +148,45 @@ TEST_F(MenuX11, MaximiseAndMinimiseReachTheWindowState) {
   DestroyWindow(frame);
 }
 
+// A window manager's own minimise and restore (its WM_STATE) reach the window as system commands;
+// under a manager, core's minimise asks for an icon (the iconic initial state) rather than
+// leaving the window withdrawn.
+TEST_F(MenuX11, MinimiseAndRestoreByTheWindowManagerReachCore) {
+  HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW, 50, 60, 400, 300);
+  Settle();
+  XId xwin = XWin(frame);
+  user_->SetProperty32(xwin, "WM_STATE", "WM_STATE", {3 /* IconicState */, 0});
+  Settle();
+  EXPECT_TRUE(IsIconic(frame));
+  EXPECT_FALSE(user_->Facts(xwin).mapped);
+  user_->SetProperty32(xwin, "WM_STATE", "WM_STATE", {1 /* NormalState */, 0});
+  Settle();
+  EXPECT_FALSE(IsIconic(frame));
+  EXPECT_TRUE(user_->Facts(xwin).mapped);
+
+  // Withdrawn again whatever happens below: later tests share the server.
+  struct Pretend {
+    User& user;
+    explicit Pretend(User& u) : user(u) { user.PretendWindowManager(true); }
+    ~Pretend() { user.PretendWindowManager(false); }
+  } pretend(*user_);
+  ShowWindow(frame, SW_MINIMIZE);
+  Settle();
+  // WM_HINTS: flags, input, initial state, ...
+  std::vector<long> hints = user_->Property32(xwin, "WM_HINTS");
+  ASSERT_GE(hints.size(), 3u);
+  EXPECT_EQ(hints[0] & 2 /* StateHint */, 2);
+  EXPECT_EQ(hints[2], 3) << "kept as an icon by the manager";
+  EXPECT_TRUE(IsIconic(frame)) << "the state core asked for is not reported back to it";
+  ShowWindow(frame, SW_RESTORE);
+  Settle();
+  hints = user_->Property32(xwin, "WM_HINTS");
+  ASSERT_GE(hints.size(), 3u);
+  EXPECT_EQ(hints[2], 1);
+  EXPECT_FALSE(IsIconic(frame));
+  DestroyWindow(frame);
+}
+
 TEST_F(MenuX11, IconsReachNetWmIcon) {
   HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW, 50, 60, 400, 300);
   // 2 x 2: the top-left pixel transparent, the others red, green and blue.

@@ -429,6 +429,27 @@ void User::SetRootCardinals(const char* name, const std::vector<long>& values) {
   Sync();
 }
 
+void User::SetProperty32(XId window, const char* name, const char* type,
+                         const std::vector<long>& values) {
+  XChangeProperty(display_, window, XInternAtom(display_, name, False),
+                  XInternAtom(display_, type, False), 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()),
+                  static_cast<int>(values.size()));
+  Sync();
+}
+
+void User::PretendWindowManager(bool on) {
+  Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  if (on) {
+    long self = static_cast<long>(root_);
+    XChangeProperty(display_, root_, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&self), 1);
+  } else {
+    XDeleteProperty(display_, root_, check);
+  }
+  Sync();
+}
+
 void User::DeleteRootProperty(const char* name) {
   XDeleteProperty(display_, root_, XInternAtom(display_, name, False));
   Sync();

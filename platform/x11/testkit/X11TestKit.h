@@ -108,6 +108,12 @@ class User {
   std::string Property(XId window, const char* name, std::string* type);
   std::vector<long> Property32(XId window, const char* name);
   void SetRootCardinals(const char* name, const std::vector<long>& values);
+  // A 32-bit property of a window, of the named type (as a window manager sets WM_STATE).
+  void SetProperty32(XId window, const char* name, const char* type,
+                     const std::vector<long>& values);
+  // Advertises a window manager on the root window (_NET_SUPPORTING_WM_CHECK) without being
+  // one, so that a driver takes the paths it uses under a manager; false withdraws it.
+  void PretendWindowManager(bool on);
   void DeleteRootProperty(const char* name);
 
  private:
