@@ -4,9 +4,12 @@
 // after creation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "X11Fixture.h"
+#include "platform/headless/testkit/Png.h"
 #include "platform/win/menu.h"
 
 namespace zar::x11test {
@@ -20,6 +23,8 @@ struct MenuState {
   HMENU popup = nullptr;
   UINT chosen = 0xFFFF;
   bool openedOnScreen = false;
+  // Set: a timer looks at the screen while the menu is open and then ends the menu.
+  std::function<void()> whileOpen;
 } g_menu;
 
 LRESULT MenuTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -30,9 +35,15 @@ LRESULT MenuTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       info->ptMaxTrackSize = POINT{900, 700};
       return 0;
     }
+    case WM_TIMER:
+      KillTimer(hwnd, wParam);
+      if (g_menu.whileOpen) g_menu.whileOpen();
+      EndMenu();
+      return 0;
     case WM_RBUTTONUP: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ClientToScreen(hwnd, &p);
+      if (g_menu.whileOpen) SetTimer(hwnd, 7, 20, nullptr);
       g_menu.chosen = static_cast<UINT>(
           TrackPopupMenu(g_menu.popup, TPM_RETURNCMD, p.x, p.y, 0, hwnd, nullptr));
       return 0;
@@ -85,6 +96,41 @@ TEST_F(MenuX11, APopupOpenedAndChosenWithRealInput) {
   Settle();
   EXPECT_TRUE(g_menu.openedOnScreen);
   EXPECT_EQ(g_menu.chosen, 12u);
+  DestroyWindow(frame);
+  DestroyMenu(g_menu.popup);
+}
+
+// What the server shows of an open menu is what core composed: the pop-up on top of its owner.
+TEST_F(MenuX11, AnOpenMenuOnTheServerMatchesCoresPicture) {
+  g_menu = MenuState{};
+  g_menu.popup = CreatePopupMenu();
+  AddText(g_menu.popup, 11, "&First\tCtrl+F");
+  AddText(g_menu.popup, 12, "&Second");
+  CheckMenuItem(g_menu.popup, 1, MF_BYPOSITION | MF_CHECKED);
+  HWND frame = MakeFrame(WS_POPUP, 100, 100, 300, 300);
+  Settle();
+  core::Image shown, composed;
+  g_menu.whileOpen = [&] {
+    driver_->flush();
+    shown = user_->CaptureRoot(140, 140, 160, 60);
+    core::Image screen = core::CaptureScreen();
+    composed.width = 160;
+    composed.height = 60;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 160; ++x) composed.pixels.push_back(screen.At(140 + x, 140 + y));
+  };
+  user_->Click(150, 150, kButtonRight);
+  Settle();
+  g_menu.whileOpen = nullptr;
+  EXPECT_EQ(g_menu.chosen, 0u) << "ended by EndMenu";
+  ASSERT_EQ(shown.width, 160);
+  std::filesystem::create_directories(ZAR_TEST_OUTPUT_DIR);
+  test::SavePng(shown, std::string(ZAR_TEST_OUTPUT_DIR) + "/x11_menu_open.png");
+  int differ = 0;
+  for (size_t i = 0; i < shown.pixels.size(); ++i)
+    if ((shown.pixels[i] & 0xFFFFFF) != (composed.pixels[i] & 0xFFFFFF)) ++differ;
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(shown.At(20, 15) & 0xFFFFFF, 0xD4D0C8u) << "the menu's face inside the pop-up";
   DestroyWindow(frame);
   DestroyMenu(g_menu.popup);
 }
