@@ -1,19 +1,28 @@
 // TextOutA in glyphs per second on a 1920 x 1080 surface: lines of ordinary text drawn in each
 // blending mode, with the fonts the tests rasterise from TrueType (the release build's
 // tests/zr/text_fonts.zrf, or the file named by ZAR_BENCH_FONTS) and, always, with a synthetic
-// font of the same proportions.
+// font of the same proportions. The Latin 13 px and CJK 14 px lines run at every level beside
+// their yardstick: pixman compositing the same coverage, as a8 glyphs from its glyph cache, in
+// the same colour onto the same surface (OVER of a solid source through each glyph). The run ends
+// with a table of ratios (the yardstick's time over ours: above 1 is faster).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "platform/win/kernel.h"
 #include "render/TextOutput.h"
 #include "render/ZARFont.h"
 #include "render/ZARTrueColorDC.h"
+
+#if defined(ZAR_HAVE_PIXMAN)
+#include <pixman.h>
+#endif
 
 namespace {
 
@@ -146,6 +155,101 @@ BENCHMARK(BM_TextOutA_Sans13Faded);
 void BM_TextOutA_Cjk14(benchmark::State& state) { DrawLines(state, Shared().cjk, kCjk, 0, 0); }
 BENCHMARK(BM_TextOutA_Cjk14);
 
+// --- At every level, beside pixman ---------------------------------------------------------
+
+void TextLatin13(benchmark::State& state) {
+  zar::bench::LevelScope level(state);
+  DrawLines(state, Shared().sans, kLatin, 0, 0);
+}
+void TextCjk14(benchmark::State& state) {
+  zar::bench::LevelScope level(state);
+  DrawLines(state, Shared().cjk, kCjk, 0, 0);
+}
+BENCHMARK(TextLatin13)->Apply(zar::bench::LevelsOnly)->Apply(zar::bench::Repeated);
+BENCHMARK(TextCjk14)->Apply(zar::bench::LevelsOnly)->Apply(zar::bench::Repeated);
+
+#if defined(ZAR_HAVE_PIXMAN)
+// The font's glyphs as pixman a8 images (top row first), in a glyph cache.
+class PixmanGlyphs {
+ public:
+  PixmanGlyphs(const ZARFont& font, const std::u16string& text) : cache_(pixman_glyph_cache_create()) {
+    const int h = font.GetFontHeight();
+    pixman_glyph_cache_freeze(cache_);
+    for (char16_t c : text) {
+      auto* key = reinterpret_cast<void*>(static_cast<uintptr_t>(c) + 1);
+      if (pixman_glyph_cache_lookup(cache_, this, key)) continue;
+      const int w = font.GetCharWidthA(c);
+      const unsigned char* bits = font.GetCharBits(c);
+      if (!bits || w <= 0 || h <= 0) continue;
+      const int stride = (w + 3) & ~3;
+      pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, stride);
+      auto* rows = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+      for (int y = 0; y < h; ++y)  // our rows run bottom-up
+        std::memcpy(rows + static_cast<size_t>(y) * stride, bits + static_cast<size_t>(h - 1 - y) * w,
+                    static_cast<size_t>(w));
+      pixman_glyph_cache_insert(cache_, this, key, 0, 0, image);
+      pixman_image_unref(image);
+    }
+    pixman_glyph_cache_thaw(cache_);
+    // One line of glyphs at the pens TextOutA uses, from x = 8.
+    int pen = 8;
+    for (char16_t c : text) {
+      auto* key = reinterpret_cast<void*>(static_cast<uintptr_t>(c) + 1);
+      if (const void* glyph = pixman_glyph_cache_lookup(cache_, this, key))
+        line_.push_back(pixman_glyph_t{pen, 0, glyph});
+      pen += font.GetCharWidthA(c);
+    }
+  }
+  ~PixmanGlyphs() { pixman_glyph_cache_destroy(cache_); }
+  PixmanGlyphs(const PixmanGlyphs&) = delete;
+  PixmanGlyphs& operator=(const PixmanGlyphs&) = delete;
+  pixman_glyph_cache_t* cache() const { return cache_; }
+  const std::vector<pixman_glyph_t>& line() const { return line_; }
+
+ private:
+  pixman_glyph_cache_t* cache_;
+  std::vector<pixman_glyph_t> line_;
+};
+
+// The same lines as DrawLines: one per call, each a font's height below the last.
+void PixmanLines(benchmark::State& state, const ZARFont& font, const std::u16string& text) {
+  Fixture& f = Shared();
+  const int h = font.GetFontHeight();
+  if (h <= 0) {
+    state.SkipWithError(
+        "no fonts: build the tests (tests/zr/text_fonts.zrf) or set ZAR_BENCH_FONTS");
+    return;
+  }
+  PixmanGlyphs glyphs(font, text);
+  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight,
+                                                  f.pixels.data(), kWidth * 4);
+  const pixman_color_t colour{60 * 257, 44 * 257, 40 * 257, 0xFFFF};  // CLR(40, 44, 60)
+  pixman_image_t* src = pixman_image_create_solid_fill(&colour);
+  int64_t drawn = 0;
+  int y = 0;
+  for (auto _ : state) {
+    pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, src, dest, 0, 0, 0, y, glyphs.cache(),
+                                    static_cast<int>(glyphs.line().size()), glyphs.line().data());
+    drawn += static_cast<int64_t>(text.size());
+    y = y + h < kHeight - h ? y + h : 0;
+  }
+  benchmark::ClobberMemory();
+  pixman_image_unref(src);
+  pixman_image_unref(dest);
+  state.SetItemsProcessed(drawn);
+}
+void PixmanGlyphsLatin13(benchmark::State& state) { PixmanLines(state, Shared().sans, kLatin); }
+void PixmanGlyphsCjk14(benchmark::State& state) { PixmanLines(state, Shared().cjk, kCjk); }
+BENCHMARK(PixmanGlyphsLatin13)->Apply(zar::bench::Repeated);
+BENCHMARK(PixmanGlyphsCjk14)->Apply(zar::bench::Repeated);
+#endif
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return zar::bench::RunAndPrintRatios(
+      argc, argv,
+      std::vector<zar::bench::RatioCase>{{"TextOutA Latin 13 px vs pixman glyphs", "TextLatin13", "PixmanGlyphsLatin13"},
+       {"TextOutA CJK 14 px vs pixman glyphs", "TextCjk14", "PixmanGlyphsCjk14"}},
+      false);
+}

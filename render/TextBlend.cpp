@@ -78,6 +78,23 @@ void BlendTextRowScalar(uint32_t* pixels, const uint8_t* coverage, size_t n,
   }
 }
 
+void BlendTextGlyphScalar(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage,
+                          ptrdiff_t coverageStride, size_t n, size_t rows, const TextBlend& blend) {
+  for (size_t r = 0; r < rows; ++r, pixels += step, coverage += coverageStride)
+    BlendTextRowScalar(reinterpret_cast<uint32_t*>(pixels), coverage, n, blend);
+}
+
+TextBlendGlyph TextBlendGlyphOf(SimdLevel level) {
+  if (level == SimdLevel::Scalar) return &BlendTextGlyphScalar;
+  return Sse2TextBlendGlyph();
+}
+
+TextBlendGlyph ActiveTextBlendGlyph() {
+  if (ActiveSimdLevel() >= SimdLevel::Sse2)
+    if (TextBlendGlyph glyph = Sse2TextBlendGlyph()) return glyph;
+  return &BlendTextGlyphScalar;
+}
+
 TextBlendRow TextBlendRowOf(SimdLevel level) {
   if (level == SimdLevel::Scalar) return &BlendTextRowScalar;
   return Sse2TextBlendRow();

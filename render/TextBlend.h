@@ -46,4 +46,18 @@ TextBlendRow Sse2TextBlendRow();
 TextBlendRow ActiveTextBlendRow();
 TextBlendRow TextBlendRowOf(SimdLevel level);  // null where not built
 
+// `rows` rows of a glyph, each as TextBlendRow blends it: row r of n pixels at `pixels` +
+// r `step` bytes, over the coverage at `coverage` + r `coverageStride` bytes. The vector version
+// skips groups of pixels whose weights are all 0 and sets groups of full weight without reading
+// their colours, as most of a glyph is one or the other.
+using TextBlendGlyph = void (*)(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage,
+                                ptrdiff_t coverageStride, size_t n, size_t rows,
+                                const TextBlend& blend);
+
+void BlendTextGlyphScalar(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage,
+                          ptrdiff_t coverageStride, size_t n, size_t rows, const TextBlend& blend);
+TextBlendGlyph Sse2TextBlendGlyph();  // null where not built
+TextBlendGlyph ActiveTextBlendGlyph();
+TextBlendGlyph TextBlendGlyphOf(SimdLevel level);  // null where not built
+
 }  // namespace zar::render

@@ -99,6 +99,56 @@ void BlendRow(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBle
   }
 }
 
+// A glyph's rows, four pixels at a time, with the colour set up once: a group whose weights are
+// all 0 is left alone, a plain group of full weight takes the colour over its fourth bytes, and
+// the rest blend as BlendRow does; so do the last one to three pixels of a row.
+template <bool kModulate>
+void BlendGlyph(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage, ptrdiff_t coverageStride,
+                size_t n, size_t rows, const TextBlend& blend) {
+  const __m128i colour =
+      _mm_setr_epi16(blend.blue, blend.green, blend.red, 0, blend.blue, blend.green, blend.red, 0);
+  const __m128i solid = _mm_set1_epi32(static_cast<int>(
+      blend.blue | (static_cast<uint32_t>(blend.green) << 8) |
+      (static_cast<uint32_t>(blend.red) << 16)));
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const size_t groups = n & ~size_t{3};
+  for (size_t r = 0; r < rows; ++r, pixels += step, coverage += coverageStride) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels);
+    for (size_t i = 0; i < groups; i += 4) {
+      __m128i t;
+      uint32_t four;
+      std::memcpy(&four, coverage + i, 4);
+      if (blend.identity) {
+        if (four == 0) continue;
+        t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+      } else {
+        t = Weights4(coverage + i, blend);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi16(t, zero)) & 0xFF) == 0xFF) continue;
+      }
+      auto* p = reinterpret_cast<__m128i*>(row + i);
+      const __m128i s = _mm_loadu_si128(p);
+      if (!kModulate && (_mm_movemask_epi8(_mm_cmpeq_epi16(t, full)) & 0xFF) == 0xFF)
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(s, fourth), solid));
+      else
+        _mm_storeu_si128(p, Blend4(s, t, colour, kModulate));
+    }
+    if (groups < n) {
+      bool any = false;
+      for (size_t i = groups; i < n; ++i) any |= blend.weight[coverage[i]] != 0;
+      if (any) BlendRow<kModulate>(row + groups, coverage + groups, n - groups, blend);
+    }
+  }
+}
+
+void BlendTextGlyphSse2(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage,
+                        ptrdiff_t coverageStride, size_t n, size_t rows, const TextBlend& blend) {
+  if (blend.modulate)
+    BlendGlyph<true>(pixels, step, coverage, coverageStride, n, rows, blend);
+  else
+    BlendGlyph<false>(pixels, step, coverage, coverageStride, n, rows, blend);
+}
+
 void BlendTextRowSse2(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBlend& blend) {
   if (blend.modulate)
     BlendRow<true>(pixels, coverage, n, blend);
@@ -109,6 +159,7 @@ void BlendTextRowSse2(uint32_t* pixels, const uint8_t* coverage, size_t n, const
 }  // namespace
 
 TextBlendRow Sse2TextBlendRow() { return &BlendTextRowSse2; }
+TextBlendGlyph Sse2TextBlendGlyph() { return &BlendTextGlyphSse2; }
 
 }  // namespace zar::render
 
@@ -116,6 +167,7 @@ TextBlendRow Sse2TextBlendRow() { return &BlendTextRowSse2; }
 
 namespace zar::render {
 TextBlendRow Sse2TextBlendRow() { return nullptr; }
+TextBlendGlyph Sse2TextBlendGlyph() { return nullptr; }
 }  // namespace zar::render
 
 #endif

@@ -32,7 +32,7 @@ struct GlyphPlacement {
 
 // Glyph row j lands on surface row baseRow - j, shifted j / 4 columns right when italic;
 // columns outside the surface are skipped. The caller keeps every row inside the surface.
-void DrawGlyph(ZARTrueColorDC& dc, const GlyphPlacement& g, TextBlendRow blendRow,
+void DrawGlyph(ZARTrueColorDC& dc, const GlyphPlacement& g, TextBlendGlyph blendGlyph,
                const TextBlend& blend) {
   const long long width = dc.GetWidth();
   // Rows are stored bottom-up, so each glyph row up is one line further on in memory.
@@ -47,9 +47,9 @@ void DrawGlyph(ZARTrueColorDC& dc, const GlyphPlacement& g, TextBlendRow blendRo
     if (from < to) {
       unsigned char* row =
           dc.GetDisplayBytes(static_cast<int>(gx + from), static_cast<int>(g.baseRow - j));
-      const unsigned char* src = g.bits + j * g.stride + from;
-      for (; j < end; ++j, row += step, src += g.stride)
-        blendRow(reinterpret_cast<uint32_t*>(row), src, static_cast<size_t>(to - from), blend);
+      blendGlyph(row, static_cast<ptrdiff_t>(step), g.bits + j * g.stride + from,
+                 static_cast<ptrdiff_t>(g.stride), static_cast<size_t>(to - from),
+                 static_cast<size_t>(end - j), blend);
     }
     j = end;
   }
@@ -91,7 +91,7 @@ int TextOut(ZARTrueColorDC& dc, const ZARFont* font, const ZARRect* rect,
   }
 
   const TextBlend& blend = TextBlendFor(flags, intensity, colour);
-  const TextBlendRow blendRow = ActiveTextBlendRow();
+  const TextBlendGlyph blendGlyph = ActiveTextBlendGlyph();
   const long long rows = std::min<long long>(bottom - top, fontHeight);
   const int spaceWidth = font->GetCharWidthA(32);
 
@@ -111,7 +111,7 @@ int TextOut(ZARTrueColorDC& dc, const ZARFont* font, const ZARRect* rect,
       const long long stride = c < 32 ? spaceWidth : advance;
       const long long columns = std::min<long long>(advance, stride);
       const GlyphPlacement g{bits, stride, columns, rows, pen, bottom - 1, italic};
-      DrawGlyph(dc, g, blendRow, blend);
+      DrawGlyph(dc, g, blendGlyph, blend);
     }
     pen += advance;
   }
