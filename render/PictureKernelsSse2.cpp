@@ -1,6 +1,6 @@
 // The SSE2 versions of the picture loops (the x86-64 baseline), four pixels at a time. Channels
-// are weighted in 16 bits, where no sum passes 65280: widened and packed back, or, in the
-// transparency copy, two to a 32-bit lane. The cases the rules treat apart (a = 0, a = 255,
+// are weighted in 16 bits, where no sum passes 65280: two to a 32-bit lane in the copies
+// (nothing is unpacked), widened and packed back elsewhere. The cases the rules treat apart (a = 0, a = 255,
 // w = 255, m = 0, m = 255) are chosen per pixel with masks or folded into the weights. The tail
 // runs through the reference loops.
 #include "render/PictureKernels.h"
@@ -55,64 +55,74 @@ inline __m128i MixPerPixel(__m128i x, __m128i y, __m128i wx) {
 }
 
 // Two channels per 32-bit lane (blue and red even, green and the fourth byte odd), so nothing is
-// unpacked; the weights (255 - a, a) become (256, 0) at a = 0 and (0, 256) at a = 255, which give
-// s and d exactly, and only the fourth byte is chosen apart.
-void Transparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t whole) {
-  const __m128i evens = _mm_set1_epi32(0x00FF00FF), odds = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+// unpacked; the weights (255 - a, a), spread over both 16-bit halves of each lane by shuffles,
+// become (256, 0) at a = 0 and (0, 256) at a = 255, which give s and d exactly. The fourth byte is
+// left out of the mix and taken from d (or, for a whole opaque pixel, from s, whose fourth byte
+// is then 0).
+// (x wx + y wy) >> 8 for the colour channels of four pixels, two channels to a 32-bit lane as in
+// Transparent, the weights in both 16-bit halves of each lane; the fourth byte comes from y.
+inline __m128i MixLanes(__m128i x, __m128i y, __m128i wx, __m128i wy) {
+  const __m128i evens = _mm_set1_epi32(0x00FF00FF), greens = _mm_set1_epi32(0x0000FF00);
   const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i c255 = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+  const __m128i even = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, evens), wx),
+                    _mm_mullo_epi16(_mm_and_si128(y, evens), wy)),
+      8);
+  const __m128i green = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(x, 8), wx),
+                                                    _mm_mullo_epi16(_mm_srli_epi16(y, 8), wy)),
+                                      greens);
+  return _mm_or_si128(_mm_or_si128(even, green), _mm_and_si128(y, fourth));
+}
+
+// a in both 16-bit halves of each lane, from the (green, a) pairs.
+inline __m128i Alpha(__m128i s) {
+  return _mm_shufflehi_epi16(
+      _mm_shufflelo_epi16(_mm_srli_epi16(s, 8), _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
+}
+
+// The weights (255 - a, a) become (256, 0) at a = 0 and (0, 256) at a = 255, which give s and d
+// exactly; the fourth byte is d's, or s's (0) where a whole opaque pixel is copied.
+void Transparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t whole) {
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i c255 = _mm_set1_epi16(255), zero = _mm_setzero_si128();
   const bool wholePixels = whole == 0xFFFFFFFFu;
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m128i s = Load(src + i);
-    const __m128i a = _mm_srli_epi32(s, 24);
-    const __m128i clear = _mm_cmpeq_epi32(a, c255);
+    const __m128i s = Load(src + i), a = Alpha(s);
+    const __m128i clear = _mm_cmpeq_epi16(a, c255);
     if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-    const __m128i d = Load(dst + i);
-    const __m128i opaque = _mm_cmpeq_epi32(a, zero);
+    const __m128i opaque = _mm_cmpeq_epi16(a, zero);
     // A mask of -1 subtracted adds the one that makes 255 into 256.
-    const __m128i ws = _mm_sub_epi32(_mm_sub_epi32(c255, a), opaque);
-    const __m128i wd = _mm_sub_epi32(a, clear);
-    const __m128i wS = _mm_or_si128(ws, _mm_slli_epi32(ws, 16));
-    const __m128i wD = _mm_or_si128(wd, _mm_slli_epi32(wd, 16));
-    const __m128i even = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, evens), wS),
-                      _mm_mullo_epi16(_mm_and_si128(d, evens), wD)),
-        8);
-    const __m128i odd = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 8), wS),
-                                                    _mm_mullo_epi16(_mm_srli_epi16(d, 8), wD)),
-                                      odds);
-    const __m128i keepFourth =
-        wholePixels ? _mm_andnot_si128(_mm_or_si128(opaque, clear), fourth) : fourth;
-    Store(dst + i, Select(keepFourth, d, _mm_or_si128(even, odd)));
+    const __m128i mixed = MixLanes(s, Load(dst + i), _mm_sub_epi16(_mm_sub_epi16(c255, a), opaque),
+                                   _mm_sub_epi16(a, clear));
+    Store(dst + i, wholePixels ? _mm_andnot_si128(_mm_and_si128(opaque, fourth), mixed) : mixed);
   }
   ScalarPictureKernels().transparent(dst + i, src + i, n - i, whole);
 }
 
 void Opacity(uint32_t* dst, const uint32_t* src, size_t n, unsigned o) {
   if (o == 0) return;
-  const __m128i w = _mm_set1_epi16(static_cast<short>(o));
+  const __m128i ws = _mm_set1_epi16(static_cast<short>(o));
+  const __m128i wd = _mm_set1_epi16(static_cast<short>(255 - o));
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i d = Load(dst + i);
-    Store(dst + i, WithFourth(Mix(Load(src + i), d, w, w), d));
-  }
+  for (; i + 4 <= n; i += 4) Store(dst + i, MixLanes(Load(src + i), Load(dst + i), ws, wd));
   ScalarPictureKernels().opacity(dst + i, src + i, n - i, o);
 }
 
+// t = 255 - w = ((255 - a) o) >> 8 in both halves of each lane; t = 0 gives the weights (0, 256),
+// which keep d exactly.
 void TransparentOpacity(uint32_t* dst, const uint32_t* src, size_t n, unsigned o) {
-  const __m128i c255 = _mm_set1_epi32(255), zero = _mm_setzero_si128();
-  const __m128i o32 = _mm_set1_epi32(static_cast<int>(o));
+  const __m128i c255 = _mm_set1_epi16(255), zero = _mm_setzero_si128();
+  const __m128i o16 = _mm_set1_epi16(static_cast<short>(o));
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m128i s = Load(src + i);
-    // t = 255 - w = ((255 - a) o) >> 8; the product fits the low 16 bits of each lane.
-    const __m128i t =
-        _mm_srli_epi32(_mm_mullo_epi16(_mm_sub_epi32(c255, _mm_srli_epi32(s, 24)), o32), 8);
-    const __m128i keep = _mm_cmpeq_epi32(t, zero);
+    const __m128i s = Load(src + i), a = Alpha(s);
+    // The product is at most 255 x 255: it fits the low 16 bits.
+    const __m128i t = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, a), o16), 8);
+    const __m128i keep = _mm_cmpeq_epi16(t, zero);
     if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
     const __m128i d = Load(dst + i);
-    Store(dst + i, Select(keep, d, WithFourth(MixPerPixel(s, d, t), d)));
+    Store(dst + i, MixLanes(s, d, t, _mm_sub_epi16(_mm_sub_epi16(c255, t), keep)));
   }
   ScalarPictureKernels().transparentOpacity(dst + i, src + i, n - i, o);
 }
