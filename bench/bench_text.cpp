@@ -104,17 +104,22 @@ const std::u16string kLatin =
     u"The quick brown fox jumps over the lazy dog; Sphinx of black quartz, judge my vow.";
 const std::u16string kCjk = u"中文字体的渲染速度测试：日本語のひらがなとカタカナ、ＡＢＣ。";
 
+// The font's height; 0, with the run skipped, when the fonts could not be read.
+int HeightOrSkip(benchmark::State& state, const ZARFont& font) {
+  const int h = font.GetFontHeight();
+  if (h <= 0)
+    state.SkipWithError(
+        "no fonts: build the tests (tests/zr/text_fonts.zrf) or set ZAR_BENCH_FONTS");
+  return h > 0 ? h : 0;
+}
+
 // One line per call, each a font's height below the last (from the top again at the bottom),
 // in a rectangle wide enough that every character of the text is drawn and counted.
 void DrawLines(benchmark::State& state, const ZARFont& font, const std::u16string& text, int flags,
                float intensity) {
   Fixture& f = Shared();
-  const int h = font.GetFontHeight();
-  if (h <= 0) {
-    state.SkipWithError(
-        "no fonts: build the tests (tests/zr/text_fonts.zrf) or set ZAR_BENCH_FONTS");
-    return;
-  }
+  const int h = HeightOrSkip(state, font);
+  if (!h) return;
   const auto* chars = reinterpret_cast<const unsigned short*>(text.c_str());
   const int width = font.GetStringWidth(chars);
   const CLR colour(40, 44, 60);
@@ -214,12 +219,8 @@ class PixmanGlyphs {
 // The same lines as DrawLines: one per call, each a font's height below the last.
 void PixmanLines(benchmark::State& state, const ZARFont& font, const std::u16string& text) {
   Fixture& f = Shared();
-  const int h = font.GetFontHeight();
-  if (h <= 0) {
-    state.SkipWithError(
-        "no fonts: build the tests (tests/zr/text_fonts.zrf) or set ZAR_BENCH_FONTS");
-    return;
-  }
+  const int h = HeightOrSkip(state, font);
+  if (!h) return;
   PixmanGlyphs glyphs(font, text);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight,
                                                   f.pixels.data(), kWidth * 4);

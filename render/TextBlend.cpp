@@ -95,15 +95,4 @@ TextBlendGlyph ActiveTextBlendGlyph() {
   return &BlendTextGlyphScalar;
 }
 
-TextBlendRow TextBlendRowOf(SimdLevel level) {
-  if (level == SimdLevel::Scalar) return &BlendTextRowScalar;
-  return Sse2TextBlendRow();
-}
-
-TextBlendRow ActiveTextBlendRow() {
-  if (ActiveSimdLevel() >= SimdLevel::Sse2)
-    if (TextBlendRow row = Sse2TextBlendRow()) return row;
-  return &BlendTextRowScalar;
-}
-
 }  // namespace zar::render

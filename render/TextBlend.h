@@ -40,11 +40,6 @@ using TextBlendRow = void (*)(uint32_t* pixels, const uint8_t* coverage, size_t 
 
 void BlendTextRowScalar(uint32_t* pixels, const uint8_t* coverage, size_t n,
                         const TextBlend& blend);
-// Null where not built.
-TextBlendRow Sse2TextBlendRow();
-// The loop of the level the surface's kernels use.
-TextBlendRow ActiveTextBlendRow();
-TextBlendRow TextBlendRowOf(SimdLevel level);  // null where not built
 
 // `rows` rows of a glyph, each as TextBlendRow blends it: row r of n pixels at `pixels` +
 // r `step` bytes, over the coverage at `coverage` + r `coverageStride` bytes. The vector version
@@ -57,6 +52,7 @@ using TextBlendGlyph = void (*)(uint8_t* pixels, ptrdiff_t step, const uint8_t* 
 void BlendTextGlyphScalar(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage,
                           ptrdiff_t coverageStride, size_t n, size_t rows, const TextBlend& blend);
 TextBlendGlyph Sse2TextBlendGlyph();  // null where not built
+// The loop of the level the surface's kernels use.
 TextBlendGlyph ActiveTextBlendGlyph();
 TextBlendGlyph TextBlendGlyphOf(SimdLevel level);  // null where not built
 

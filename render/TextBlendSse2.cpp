@@ -149,16 +149,8 @@ void BlendTextGlyphSse2(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage
     BlendGlyph<false>(pixels, step, coverage, coverageStride, n, rows, blend);
 }
 
-void BlendTextRowSse2(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBlend& blend) {
-  if (blend.modulate)
-    BlendRow<true>(pixels, coverage, n, blend);
-  else
-    BlendRow<false>(pixels, coverage, n, blend);
-}
-
 }  // namespace
 
-TextBlendRow Sse2TextBlendRow() { return &BlendTextRowSse2; }
 TextBlendGlyph Sse2TextBlendGlyph() { return &BlendTextGlyphSse2; }
 
 }  // namespace zar::render
@@ -166,7 +158,6 @@ TextBlendGlyph Sse2TextBlendGlyph() { return &BlendTextGlyphSse2; }
 #else
 
 namespace zar::render {
-TextBlendRow Sse2TextBlendRow() { return nullptr; }
 TextBlendGlyph Sse2TextBlendGlyph() { return nullptr; }
 }  // namespace zar::render
 
