@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the library and the demo (optimised, without tests or tools) and runs the demo;
-# arguments go to the demo (--seconds N, --screenshot FILE). With a display it opens real
-# windows, without one it runs headless and writes its screenshot.
+# Builds the library, zarrc and the demo (optimised, without tests) and runs the demo; arguments
+# go to the demo (--seconds N, --screenshot FILE). With a display it opens its dialogs for a
+# person to use; without one it plays its scripted run headless and writes its screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh demo

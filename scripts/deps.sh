@@ -9,12 +9,13 @@ set -euo pipefail
 
 # The library itself: a compiler, CMake and Ninja; libX11 and libXext for the X11 driver.
 library=(cmake ninja-build g++ libx11-dev libxext-dev)
-# The demo also links the test bench, which writes PNG files.
-demo=("${library[@]}" libpng-dev)
+# The demo also links the test bench, which writes PNG files, and compiles its resource set over
+# the default skin with zarrc (FreeType, libpng) from the DejaVu fonts.
+demo=("${library[@]}" libpng-dev libfreetype-dev fonts-dejavu-core)
 # zarrc (FreeType, libpng), GoogleTest, clang for the fuzz targets and the consumer's second
 # compiler, pkg-config for the consumer, XTest/XFixes and Xvfb for the X11 tests, xclip as the
 # other X client of the clipboard tests, and the fonts the test fixtures are rasterised from.
-tests=("${demo[@]}" clang pkg-config libfreetype-dev libgtest-dev libgmock-dev libxtst-dev
+tests=("${demo[@]}" clang pkg-config libgtest-dev libgmock-dev libxtst-dev
        libxfixes-dev xvfb xauth xclip fonts-dejavu-core fonts-wqy-microhei)
 # Google Benchmark, and pixman as the yardstick of the drawing benchmarks.
 bench=("${tests[@]}" libbenchmark-dev libpixman-1-dev)

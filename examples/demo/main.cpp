@@ -1,179 +1,102 @@
-// A small sample on the platform layer: two overlapping windows that paint a test pattern through
-// SetDIBitsToDevice, a timer that animates one of them, and a screenshot of the screen at the end.
+// The demo host: a ZarGui application whose resource set (zardemo.zr* beside the program,
+// compiled from demo.zrc over the default skin) describes a main dialog with every control
+// family the library has, a modal dialog opened from a button, and a resizable dialog.
 //
 //   zardemo [--seconds N] [--screenshot FILE]
 //
-// Without a display (or with ZAR_PLATFORM=headless) it runs on the virtual clock and writes the
-// screenshot; with a display it stays open until a window is closed or N seconds have passed,
-// and the screenshot is the display's own pixels. A bad argument gets the usage and status 2.
+// With a display it opens real windows and a person uses them until the main dialog is closed
+// (OK, Cancel, the close button) or N seconds have passed; the screenshot is then what the
+// display shows. Without one (or with ZAR_PLATFORM=headless) it plays its scripted run of input
+// on the virtual clock, checking each step, and writes a screenshot of each stage beside FILE
+// (FILE's name with -start, -main … before its extension) and FILE itself at the end. A bad
+// argument gets the usage and status 2; a step that does not do what it should, status 1.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "examples/common/ExampleOptions.h"
+#include "examples/demo/DemoApplication.h"
+#include "examples/demo/DemoPlayer.h"
+#include "examples/demo/DemoScript.h"
 #include "platform/driver.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/testkit/Png.h"
-#include "platform/win/gdi.h"
+#include "platform/win/constants.h"
 #include "platform/win/window.h"
 
 namespace {
 
-constexpr UINT_PTR kAnimateTimer = 1;
-constexpr UINT_PTR kEndTimer = 2;
-int gFrame = 0;
+using zar::demo::TDemoApplication;
 
-uint32_t PatternPixel(int x, int y, int width, int height, int variant, int frame) {
-  // Colour bars on top, a grey ramp below, a checker border and a moving stripe.
-  if (x < 4 || y < 4 || x >= width - 4 || y >= height - 4)
-    return ((x / 4 + y / 4) & 1) ? 0x00FFFFFFu : 0x00000000u;
-  static const uint32_t bars[] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00,
-                                  0xFF00FF, 0xFF0000, 0x0000FF, 0x202020};
-  if (y < height * 2 / 3) {
-    uint32_t rgb = bars[(x * 8 / width + variant) % 8];
-    if (((x + frame * 6) % width) < 12) rgb = 0x000000;
-    return rgb;  // 0xRRGGBB is the B,G,R,x byte order of a 32-bit pixel
+// FILE with "-name" before its extension.
+std::string ShotPath(const std::string& file, const std::string& name) {
+  const size_t slash = file.find_last_of('/');
+  const size_t dot = file.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return file + "-" + name;
+  return file.substr(0, dot) + "-" + name + file.substr(dot);
+}
+
+bool Save(const zar::core::Image& image, const std::string& path) {
+  if (zar::test::SavePng(image, path)) return true;
+  std::fprintf(stderr, "zardemo: cannot write %s\n", path.c_str());
+  return false;
+}
+
+int RunHeadless(TDemoApplication& app, zar::headless::HeadlessDriver& driver,
+                const zar::examples::ExampleOptions& options) {
+  const uint64_t minimumMs =
+      options.seconds > 0 ? static_cast<uint64_t>(options.seconds) * 1000 : 0;
+  const zar::demo::TDemoRunResult run =
+      zar::demo::PlayDemoScript(app, driver, zar::demo::DemoScript(), minimumMs);
+  if (!run.failure.empty()) {
+    std::fprintf(stderr, "zardemo: the scripted run went wrong at %s\n", run.failure.c_str());
+    return 1;
   }
-  uint32_t v = static_cast<uint32_t>(x * 255 / (width - 1));
-  return v | (v << 8) | (v << 16);
-}
-
-void PaintPattern(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  int width = rc.right, height = rc.bottom;
-  int variant = static_cast<int>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  // A bottom-up 32-bit bitmap of the whole client area, copied in one call.
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      pixels[static_cast<size_t>(height - 1 - y) * width + x] =
-          PatternPixel(x, y, width, height, variant, variant ? gFrame : 0);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biXPelsPerMeter = 1000;
-  info.bmiHeader.biYPelsPerMeter = 1000;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                    static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  EndPaint(hwnd, &ps);
-}
-
-LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_PAINT:
-      PaintPattern(hwnd);
-      return 0;
-    case WM_TIMER:
-      if (wParam == kAnimateTimer) {
-        ++gFrame;
-        InvalidateRect(hwnd, nullptr, FALSE);
-      } else if (wParam == kEndTimer) {
-        PostQuitMessage(0);
-      }
-      return 0;
-    case WM_LBUTTONDOWN:
-      SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (run.shots.empty()) {
+    std::fprintf(stderr, "zardemo: the scripted run took no screenshot\n");
+    return 1;
   }
+  // The screen at the end is FILE; every stage goes beside it.
+  if (!Save(run.shots.back().second, options.screenshot)) return 1;
+  for (const auto& [name, image] : run.shots)
+    if (!Save(image, ShotPath(options.screenshot, name))) return 1;
+  std::printf("zardemo: headless driver, %zu steps in %llu virtual ms, %zu screenshots, "
+              "screenshot written to %s\n",
+              zar::demo::DemoScript().size(), static_cast<unsigned long long>(run.virtualMs),
+              run.shots.size(), options.screenshot.c_str());
+  return run.exitCode;
 }
 
-constexpr char kUsage[] =
-    "usage: zardemo [--seconds N] [--screenshot FILE]\n"
-    "  --seconds N        end after N seconds (a whole number from 1 to 86400); headless runs\n"
-    "                     take 2 virtual seconds unless told otherwise\n"
-    "  --screenshot FILE  where the screenshot of the screen goes (default zardemo.png)\n";
-
-int Usage(const char* problem) {
-  std::fprintf(stderr, "zardemo: %s\n%s", problem, kUsage);
-  return 2;
-}
-
-// A whole number of seconds, digits only, within [1, 86400].
-bool ParseSeconds(const char* text, int* seconds) {
-  if (!text || !*text) return false;
-  long value = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + (*p - '0');
-    if (value > 86400) return false;
-  }
-  if (value < 1) return false;
-  *seconds = static_cast<int>(value);
-  return true;
+int RunOnDisplay(TDemoApplication& app, const char* driverName,
+                 const zar::examples::ExampleOptions& options) {
+  if (options.seconds > 0)
+    ::SetTimer(nullptr, 0, static_cast<UINT>(options.seconds) * 1000,
+               [](HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(0); });
+  // What the display shows (the root window) while the dialogs are still there.
+  zar::core::Image screen;
+  app.SetBeforeClose([&] { screen = zar::core::CaptureDisplay(); });
+  const int code = app.Start(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  if (code != 0) return code;
+  if (!Save(screen, options.screenshot)) return 1;
+  std::printf("zardemo: %s driver, screenshot written to %s\n", driverName,
+              options.screenshot.c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = -1;
-  std::string screenshot = "zardemo.png";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--seconds") {
-      if (i + 1 >= argc) return Usage("--seconds needs a number");
-      if (!ParseSeconds(argv[++i], &seconds))
-        return Usage(("--seconds takes a whole number from 1 to 86400, not \"" +
-                      std::string(argv[i]) + "\"").c_str());
-    } else if (arg == "--screenshot") {
-      if (i + 1 >= argc || !*argv[i + 1]) return Usage("--screenshot needs a file name");
-      screenshot = argv[++i];
-    } else {
-      return Usage(("unknown argument \"" + arg + "\"").c_str());
-    }
-  }
+  zar::examples::ExampleOptions options;
+  const int status = zar::examples::ParseExampleOptions(
+      argc, argv, "zardemo", "zardemo.png",
+      "play their scripted run and stay open for what is left of N virtual seconds", &options);
+  if (status >= 0) return status;
+
   auto& driver = zar::platform::CurrentDriver();
-  bool headless = std::strcmp(driver.name(), "headless") == 0;
-  if (seconds < 0 && headless) seconds = 2;  // virtual seconds: the run takes no real time
-
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = DemoProc;
-  wc.lpszClassName = "ZarDemoPattern";
-  if (!RegisterClassA(&wc)) {
-    std::fprintf(stderr, "zardemo: cannot register the window class\n");
-    return 1;
-  }
-  HWND back = CreateWindowExA(0, "ZarDemoPattern", "Back", WS_POPUP | WS_VISIBLE, 80, 60, 480,
-                              320, nullptr, nullptr, nullptr, nullptr);
-  HWND front = CreateWindowExA(0, "ZarDemoPattern", "Front", WS_POPUP | WS_VISIBLE, 300, 220, 420,
-                               280, nullptr, nullptr, nullptr, nullptr);
-  if (!back || !front) {
-    std::fprintf(stderr, "zardemo: cannot create the windows\n");
-    return 1;
-  }
-  SetWindowLongPtrA(front, GWLP_USERDATA, 3);
-  SetTimer(front, kAnimateTimer, 100, nullptr);
-  if (seconds > 0) SetTimer(front, kEndTimer, static_cast<UINT>(seconds) * 1000, nullptr);
-
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  // Paint what is still pending so the screenshot shows the last frame.
-  while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
-
-  // Under X11 what the server shows (the root window), so the picture is what a user sees.
-  if (!zar::test::SavePng(zar::core::CaptureDisplay(), screenshot)) {
-    std::fprintf(stderr, "zardemo: cannot write %s\n", screenshot.c_str());
-    return 1;
-  }
-  std::printf("zardemo: %s driver, %d frames, screenshot written to %s\n", driver.name(), gFrame,
-              screenshot.c_str());
-  return 0;
+  auto* headless = dynamic_cast<zar::headless::HeadlessDriver*>(&driver);
+  TDemoApplication app;
+  // The set that did not open has said why; its quit ends the loop at once.
+  if (!app.HasResources()) return TDemoApplication::kMissingResourcesExitCode;
+  return headless ? RunHeadless(app, *headless, options) : RunOnDisplay(app, driver.name(), options);
 }

@@ -1,0 +1,55 @@
+// The demo's application object: its resource set is zardemo.zr* beside the program (compiled
+// from demo.zrc at build time), its start-up opens the main dialog, and it keeps the log of what
+// the user did, which the scripted run checks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZARApplication.h"
+
+namespace zar::demo {
+
+class TDemoMainDialog;
+class TDemoResizableDialog;
+
+class TDemoApplication : public ZARApplication {
+ public:
+  // With the resource name (null: the set beside the program under its own name).
+  explicit TDemoApplication(const char* resourceName = nullptr);
+  ~TDemoApplication() override;
+
+  // The language word of the demo's set: anything else means the set did not open.
+  static constexpr int kLanguage = 1;
+  bool HasResources() const { return GetApplicationLanguage() == kLanguage; }
+
+  // Opens the main dialog, which becomes the main window.
+  bool InitZARInstance() override;
+  void LoadFile(const unsigned short*) override {}
+  bool CanCloseApplication() override { return true; }
+
+  TDemoMainDialog* GetMainDialog() { return m_main.get(); }
+  // The resizable dialog, opened (or shown again) on request; null before the first request.
+  TDemoResizableDialog* GetResizableDialog() { return m_resizable.get(); }
+  TDemoResizableDialog* OpenResizableDialog();
+  // Destroys the dialogs; before the framework ends.
+  void CloseDialogs();
+  // When the loop has ended: the callback given here (while the dialogs still show), then the
+  // dialogs are closed.
+  int ExitInstance() override;
+  void SetBeforeClose(std::function<void()> callback) { m_beforeClose = std::move(callback); }
+
+  // What happened, one line per event, in order ("OnOK main", "modal 1" …).
+  void Record(const std::string& event) { m_events.push_back(event); }
+  const std::vector<std::string>& GetEvents() const { return m_events; }
+
+ private:
+  std::unique_ptr<TDemoMainDialog> m_main;
+  std::unique_ptr<TDemoResizableDialog> m_resizable;
+  std::vector<std::string> m_events;
+  std::function<void()> m_beforeClose;
+};
+
+}  // namespace zar::demo

@@ -1,0 +1,59 @@
+// The demo host's scripted run, played headless on the demo's own resource set: every step does
+// what it should, the run ends through the main dialog, and the main dialog looks as its golden
+// does. The player itself names the step that went wrong.
+#include <gtest/gtest.h>
+
+#include "examples/demo/DemoApplication.h"
+#include "examples/demo/DemoDialogs.h"
+#include "examples/demo/DemoPlayer.h"
+#include "examples/demo/DemoScript.h"
+#include "platform/headless/testkit/Bench.h"
+#include "platform/headless/testkit/Png.h"
+
+namespace zar::demo {
+namespace {
+
+class DemoTest : public ::testing::Test {
+ protected:
+  test::Bench bench_;
+  TDemoApplication app_{ZAR_DEMO_RESOURCE};
+};
+
+TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
+  ASSERT_TRUE(app_.HasResources());
+  const TDemoRunResult run = PlayDemoScript(app_, bench_.driver(), DemoScript());
+  EXPECT_EQ(run.failure, "");
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_FALSE(run.mainDialog.pixels.empty()) << "no screenshot named main";
+  EXPECT_EQ(test::CompareWithGolden(run.mainDialog, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
+                                    "demo_main_dialog"),
+            "");
+}
+
+TEST_F(DemoTest, APlayerNamesTheStepThatWentWrongAndEndsTheRun) {
+  ASSERT_TRUE(app_.HasResources());
+  int checked = 0;
+  const std::vector<TDemoStep> steps = {
+      {"look", nullptr, [&](TDemoApplication&) { ++checked; return std::string(); }},
+      {"wait", [](TDemoPlayer& p) { p.Wait(250); }, nullptr},
+      {"expect a second main dialog", nullptr,
+       [&](TDemoApplication&) { ++checked; return std::string("there is only one"); }},
+      {"never played", nullptr, [&](TDemoApplication&) { ++checked; return std::string(); }},
+  };
+  const TDemoRunResult run = PlayDemoScript(app_, bench_.driver(), steps);
+  EXPECT_EQ(run.failure, "step 3 (expect a second main dialog): there is only one");
+  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(run.virtualMs, 250u);
+  // The run ended through its loop, with the dialogs closed before the framework ended.
+  EXPECT_EQ(app_.GetMainDialog(), nullptr);
+}
+
+TEST_F(DemoTest, ARunStaysOpenForTheTimeAsked) {
+  const TDemoRunResult run =
+      PlayDemoScript(app_, bench_.driver(), {{"look", nullptr, nullptr}}, 3000);
+  EXPECT_EQ(run.failure, "");
+  EXPECT_EQ(run.virtualMs, 3000u);
+}
+
+}  // namespace
+}  // namespace zar::demo
