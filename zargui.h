@@ -47,8 +47,12 @@
 #include "controls/ZARControl.h"
 #include "controls/ZARControlFactory.h"
 #include "controls/ZARCursor.h"
+#include "controls/ZARFrameCtrl.h"
+#include "controls/ZARGroupCtrl.h"
 #include "controls/ZARKbdUpDownHelper.h"
+#include "controls/ZARLabelCtrl.h"
 #include "controls/ZARMouseHoverHelper.h"
+#include "controls/ZARPictureCtrl.h"
 
 // Menus, accelerators and commands.
 #include "menu/ZARCmdUI.h"

@@ -20,6 +20,7 @@ set(ZAR_INTERNAL_HEADER_PATTERNS
   "^app/ResourceTextFormat\\.h$"
   "^window/TWndLinks\\.h$"
   "^controls/TControlLinks\\.h$"
+  "^controls/PaintPieces\\.h$"    # the passive controls' shared drawing of pieces
   # The drawing surface's primitives and their vector kernels.
   "^render/.*Kernels[A-Za-z0-9]*\\.h$"
   "^render/TextBlend\\.h$"

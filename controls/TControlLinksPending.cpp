@@ -5,12 +5,6 @@
 
 namespace zar::links {
 
-bool ShowThroughContainer(ZARControl*, ZARControl*, bool) { return false; }
-bool EnableThroughContainer(ZARControl*, ZARControl*, bool) { return false; }
-bool IsContainer(ZARControl*) { return false; }
-void ForgetInContainer(ZARControl*, ZARControl*) {}
-void ReplaceInContainer(ZARControl*, ZARControl*, ZARControl*) {}
-
 bool IsToggleButton(ZARControl*) { return false; }
 void SetToggleDown(ZARControl*, bool) {}
 int GetToggleDown(ZARControl*) { return 0; }

@@ -32,8 +32,8 @@ TEST_F(LoadTest, CreateLoadsTheRecordShowsTheWindowAndPaints) {
 
 TEST_F(LoadTest, RecordsOfTypesWithoutAClassAreSkippedByTheirLength) {
   auto dialog = Open(5);
-  // The label (2), the type-16 record and the edit field (19) create nothing here; the plain
-  // controls read fewer bytes than their bodies and the next record is still found.
+  // The records of types 40, 16 and 41 create nothing; the plain controls read fewer bytes
+  // than their bodies and the next record is still found.
   EXPECT_EQ(Ids(*dialog), "32 33");
   ZARControl* plain = dialog->GetControlFromID(32);
   ASSERT_NE(plain, nullptr);

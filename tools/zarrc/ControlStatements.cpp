@@ -4,11 +4,18 @@ namespace zar::rc {
 
 const std::vector<ControlStatementSpec>& ControlStatements() {
   using Kind = ControlFieldValue::Kind;
-  (void)Kind::Int;
   // One row per control family, with its fields in record order, e.g.
   //   {"SLIDER", 23, {{"MINIMUM", Kind::Float}, {"MAXIMUM", Kind::Float}}},
   static const std::vector<ControlStatementSpec> table = {
       {"PLAIN", 1, {}},
+      {"LABEL", 2, {{"OPACITY", Kind::Float}, {"RED", Kind::Byte}, {"GREEN", Kind::Byte},
+                    {"BLUE", Kind::Byte}}},
+      {"FRAME", 3, {}},
+      {"BUMPFRAME", 4, {}},
+      {"VSEPARATOR", 5, {}},
+      {"HSEPARATOR", 6, {}},
+      {"PICTURE", 7, {{"NUMBER", Kind::Int}}},
+      {"GROUP", 28, {}, true},
   };
   return table;
 }

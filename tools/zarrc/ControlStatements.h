@@ -1,7 +1,8 @@
 // The statements of control records in a dialog, one per control family. Each begins with the
 // common control record (identifier and rectangle, then FLAGS, ALIGN, FONT, TEXT, TOOLTIP) and
 // continues with the family's own fields, each written as its name and value, in the order the
-// family's record stores them. A family joins by adding one row to the table in
+// family's record stores them (integers, bytes, decimal numbers, texts); a family that holds
+// other controls continues with their statements in braces. A family joins by adding one row to the table in
 // ControlStatements.cpp: its keyword, its type code and its fields.
 #pragma once
 
@@ -22,6 +23,9 @@ struct ControlStatementSpec {
   const char* keyword;
   int32_t type;
   std::vector<ControlFieldSpec> fields;
+  // The record continues with a count and that many control records (written in braces after
+  // the statement).
+  bool members = false;
 };
 
 // The family statements; the generic CONTROL statement (any type, no fields) is not in it.

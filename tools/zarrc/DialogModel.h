@@ -12,7 +12,7 @@ namespace zar::rc {
 
 // One field of a control family's own part of the record.
 struct ControlFieldValue {
-  enum class Kind { Int, Float, Text };
+  enum class Kind { Int, Float, Text, Byte };
   Kind kind = Kind::Int;
   int32_t integer = 0;
   float real = 0.0f;
@@ -38,7 +38,11 @@ struct ControlRecord {
   std::optional<int32_t> tooltipLengthOverride;
   // The family's own fields, in the family's order (empty for a type without a family).
   std::vector<ControlFieldValue> fields;
-  // Bytes after the fields (or, raw, the whole body).
+  // The member records of a family that holds others (a group), after the fields; the count
+  // written (none: the true one).
+  std::vector<ControlRecord> members;
+  std::optional<int32_t> memberCountOverride;
+  // Bytes after the fields and members (or, raw, the whole body).
   std::vector<uint8_t> data;
 };
 

@@ -34,7 +34,19 @@ void AppendField(std::vector<uint8_t>* out, const ControlFieldValue& field) {
       AppendI32(out, TextCount(field.text));
       AppendText(out, field.text);
       break;
+    case ControlFieldValue::Kind::Byte: out->push_back(static_cast<uint8_t>(field.integer)); break;
   }
+}
+
+// Group records nest; a dump reads this many levels as statements and keeps deeper ones raw.
+constexpr int kMaxMemberDepth = 64;
+
+// A control record framed as in a dialog record: type, body length, body.
+void AppendFramed(std::vector<uint8_t>* out, const ControlRecord& control) {
+  const std::vector<uint8_t> body = EncodeControlBody(control);
+  AppendI32(out, control.type);
+  AppendI32(out, control.lengthOverride.value_or(static_cast<int32_t>(body.size())));
+  out->insert(out->end(), body.begin(), body.end());
 }
 
 // A reader over one span of bytes that fails, and stays failed, at the span's end.
@@ -64,6 +76,11 @@ class Span {
     text->pop_back();
     return true;
   }
+  bool Byte(int32_t* value) {
+    if (failed_ || end_ - pos_ < 1) return Fail();
+    *value = bytes_[pos_++];
+    return true;
+  }
   bool Bytes(size_t count, std::vector<uint8_t>* out) {
     if (failed_ || end_ - pos_ < count) return Fail();
     out->assign(bytes_.begin() + static_cast<long>(pos_), bytes_.begin() + static_cast<long>(pos_ + count));
@@ -83,8 +100,35 @@ class Span {
   bool failed_ = false;
 };
 
+bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord* control,
+                   int depth);
+
+// `count` framed control records from the span into *controls; a record whose body the
+// structured form would not write back is kept raw.
+bool DecodeFramed(Span* in, int32_t count, std::vector<ControlRecord>* controls, int depth) {
+  if (count < 0 || static_cast<size_t>(count) > in->left() / 8) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t type, length;
+    if (!in->Int(&type) || !in->Int(&length) || length < 0 ||
+        static_cast<size_t>(length) > in->left())
+      return false;
+    std::vector<uint8_t> body;
+    in->Bytes(static_cast<size_t>(length), &body);
+    ControlRecord control;
+    if (!DecodeControl(body, type, &control, depth)) {
+      control = ControlRecord();
+      control.type = type;
+      control.raw = true;
+      control.data = std::move(body);
+    }
+    controls->push_back(std::move(control));
+  }
+  return true;
+}
+
 // The structured form of a control body, when the body is exactly what it writes.
-bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord* control) {
+bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord* control,
+                   int depth) {
   Span in(body, 0, body.size());
   control->type = type;
   if (!in.Int(&control->id) || !in.Int(&control->left) || !in.Int(&control->top) ||
@@ -99,6 +143,8 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
       bool ok = true;
       if (field.kind == ControlFieldValue::Kind::Text) {
         ok = in.Text(&field.text);
+      } else if (field.kind == ControlFieldValue::Kind::Byte) {
+        ok = in.Byte(&field.integer);
       } else {
         int32_t bits;
         ok = in.Int(&bits);
@@ -107,6 +153,12 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
       }
       if (!ok) return false;
       control->fields.push_back(std::move(field));
+    }
+    if (spec->members) {
+      int32_t count;
+      if (depth >= kMaxMemberDepth || !in.Int(&count) ||
+          !DecodeFramed(&in, count, &control->members, depth + 1))
+        return false;
     }
   }
   in.Bytes(in.left(), &control->data);
@@ -123,22 +175,7 @@ bool DecodeDialog(const std::vector<uint8_t>& file, size_t begin, size_t end, Di
     return false;
   // The caption count and the caption read as a text.
   if (!in.Text(&dialog->caption)) return false;
-  if (!in.Int(&count) || count < 0 || static_cast<size_t>(count) > in.left() / 8) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t type, length;
-    if (!in.Int(&type) || !in.Int(&length) || length < 0 || static_cast<size_t>(length) > in.left())
-      return false;
-    std::vector<uint8_t> body;
-    in.Bytes(static_cast<size_t>(length), &body);
-    ControlRecord control;
-    if (!DecodeControl(body, type, &control)) {
-      control = ControlRecord();
-      control.type = type;
-      control.raw = true;
-      control.data = std::move(body);
-    }
-    dialog->controls.push_back(std::move(control));
-  }
+  if (!in.Int(&count) || !DecodeFramed(&in, count, &dialog->controls, 0)) return false;
   if (in.left() != 0) return false;
   std::vector<uint8_t> span(file.begin() + static_cast<long>(begin), file.begin() + static_cast<long>(end));
   return EncodeDialog(*dialog) == span;
@@ -157,6 +194,11 @@ std::vector<uint8_t> EncodeControlBody(const ControlRecord& control) {
   AppendI32(&body, control.tooltipLengthOverride.value_or(TextCount(control.tooltip)));
   AppendText(&body, control.tooltip);
   for (const ControlFieldValue& field : control.fields) AppendField(&body, field);
+  const ControlStatementSpec* spec = FindControlStatement(control.type);
+  if (spec && spec->members) {
+    AppendI32(&body, control.memberCountOverride.value_or(static_cast<int32_t>(control.members.size())));
+    for (const ControlRecord& member : control.members) AppendFramed(&body, member);
+  }
   body.insert(body.end(), control.data.begin(), control.data.end());
   return body;
 }
@@ -174,12 +216,7 @@ std::vector<uint8_t> EncodeDialog(const DialogRecord& dialog) {
   AppendI32(&out, dialog.captionLengthOverride.value_or(captionCount));
   AppendText(&out, dialog.caption);
   AppendI32(&out, dialog.countOverride.value_or(static_cast<int32_t>(dialog.controls.size())));
-  for (const ControlRecord& control : dialog.controls) {
-    const std::vector<uint8_t> body = EncodeControlBody(control);
-    AppendI32(&out, control.type);
-    AppendI32(&out, control.lengthOverride.value_or(static_cast<int32_t>(body.size())));
-    out.insert(out.end(), body.begin(), body.end());
-  }
+  for (const ControlRecord& control : dialog.controls) AppendFramed(&out, control);
   return out;
 }
 

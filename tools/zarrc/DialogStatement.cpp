@@ -42,8 +42,15 @@ class DialogParser {
   bool Hex(const std::string& context, std::vector<uint8_t>* bytes);
   bool Float(const std::string& context, float* value);
   bool Dialog(DialogRecord* dialog, int line);
-  bool Control(DialogRecord* dialog, const ControlStatementSpec* spec, int32_t type);
-  bool Record(DialogRecord* dialog);
+  bool Control(std::vector<ControlRecord>* into, const ControlStatementSpec* spec, int32_t type,
+               int depth);
+  bool Record(std::vector<ControlRecord>* into);
+  // A control statement whose keyword `word` (on `line`) has been read: true with *handled
+  // false when the word starts none.
+  bool ControlStatement(const std::string& word, std::vector<ControlRecord>* into, int depth,
+                        bool* handled);
+  // "{ control statements }" of a family that holds others.
+  bool Members(ControlRecord* control, const std::string& context, int depth);
 
   ScriptLexer& lexer_;
   Token& token_;
@@ -116,8 +123,54 @@ bool DialogParser::Float(const std::string& context, float* value) {
   return true;
 }
 
-// id, left, top, right, bottom, then options and family fields in any order, each once.
-bool DialogParser::Control(DialogRecord* dialog, const ControlStatementSpec* spec, int32_t type) {
+// Groups in groups: deeper than this a script is refused (the library reads 32 levels).
+constexpr int kMaxMemberDepth = 64;
+
+bool DialogParser::ControlStatement(const std::string& word, std::vector<ControlRecord>* into,
+                                    int depth, bool* handled) {
+  *handled = true;
+  if (word == "CONTROL") {
+    int32_t type;
+    if (!Int("CONTROL", &type)) return false;
+    if (!Expect(TokenKind::Comma, "','", "CONTROL")) return false;
+    Advance();
+    return Control(into, FindControlStatement(type), type, depth);
+  }
+  if (word == "RECORD") return Record(into);
+  if (const ControlStatementSpec* spec = FindControlStatement(word))
+    return Control(into, spec, spec->type, depth);
+  *handled = false;
+  return true;
+}
+
+bool DialogParser::Members(ControlRecord* control, const std::string& context, int depth) {
+  if (depth >= kMaxMemberDepth)
+    return Fail(token_.line, context + " nests more than " + std::to_string(kMaxMemberDepth) +
+                                 " levels deep");
+  if (!Expect(TokenKind::LeftBrace, "'{' and its member controls", context)) return false;
+  const int line = token_.line;
+  Advance();
+  for (;;) {
+    if (token_.kind == TokenKind::RightBrace) {
+      Advance();
+      return true;
+    }
+    if (token_.kind == TokenKind::End)
+      return Fail(token_.line, context + " of line " + std::to_string(line) + " is not closed with '}'");
+    if (!Expect(TokenKind::Word, "a control statement or '}'", context)) return false;
+    const std::string word = token_.text;
+    const int wordLine = token_.line;
+    Advance();
+    bool handled = false;
+    if (!ControlStatement(word, &control->members, depth + 1, &handled)) return false;
+    if (!handled) return Fail(wordLine, "unknown control statement '" + word + "' in " + context);
+  }
+}
+
+// id, left, top, right, bottom, then options and family fields in any order, each once; the
+// members in braces for a family that holds others.
+bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatementSpec* spec,
+                           int32_t type, int depth) {
   ControlRecord control;
   control.type = type;
   const std::string context = spec ? spec->keyword : "CONTROL";
@@ -143,7 +196,7 @@ bool DialogParser::Control(DialogRecord* dialog, const ControlStatementSpec* spe
         if (word == spec->fields[i].name) fieldIndex = static_cast<int>(i);
     static const char* const kOptions[] = {"FLAGS", "ALIGN", "FONT", "TEXT", "TOOLTIP",
                                            "TEXTLENGTH", "TOOLTIPLENGTH", "LENGTH", "DATA"};
-    bool option = false;
+    bool option = spec && spec->members && word == "MEMBERCOUNT";
     for (const char* o : kOptions) option |= word == o;
     if (!option && fieldIndex < 0) break;
     for (const std::string& seen : given)
@@ -159,6 +212,12 @@ bool DialogParser::Control(DialogRecord* dialog, const ControlStatementSpec* spe
         case ControlFieldValue::Kind::Int: ok = Int(what, &value.integer); break;
         case ControlFieldValue::Kind::Float: ok = Float(what, &value.real); break;
         case ControlFieldValue::Kind::Text: ok = Text(what, &value.text); break;
+        case ControlFieldValue::Kind::Byte: {
+          const int line = token_.line;
+          if ((ok = Int(what, &value.integer)) && (value.integer < 0 || value.integer > 255))
+            return Fail(line, what + " must lie in 0 to 255");
+          break;
+        }
       }
     } else if (word == "FLAGS") {
       ok = Int(what, &control.flags);
@@ -176,15 +235,17 @@ bool DialogParser::Control(DialogRecord* dialog, const ControlStatementSpec* spe
       if (word == "TEXTLENGTH") control.textLengthOverride = number;
       if (word == "TOOLTIPLENGTH") control.tooltipLengthOverride = number;
       if (word == "LENGTH") control.lengthOverride = number;
+      if (word == "MEMBERCOUNT") control.memberCountOverride = number;
     }
     if (!ok) return false;
   }
-  dialog->controls.push_back(std::move(control));
+  if (spec && spec->members && !Members(&control, context, depth)) return false;
+  into->push_back(std::move(control));
   return true;
 }
 
 // RECORD type HEX "bytes" [LENGTH n]
-bool DialogParser::Record(DialogRecord* dialog) {
+bool DialogParser::Record(std::vector<ControlRecord>* into) {
   ControlRecord control;
   control.raw = true;
   if (!Int("RECORD", &control.type)) return false;
@@ -197,7 +258,7 @@ bool DialogParser::Record(DialogRecord* dialog) {
     if (!Int("RECORD LENGTH", &length)) return false;
     control.lengthOverride = length;
   }
-  dialog->controls.push_back(std::move(control));
+  into->push_back(std::move(control));
   return true;
 }
 
@@ -221,22 +282,9 @@ bool DialogParser::Dialog(DialogRecord* dialog, int line) {
     const std::string word = token_.text;
     const int itemLine = token_.line;
     Advance();
-    if (word == "CONTROL") {
-      int32_t type;
-      if (!Int("CONTROL", &type)) return false;
-      if (!Expect(TokenKind::Comma, "','", "CONTROL")) return false;
-      Advance();
-      if (!Control(dialog, FindControlStatement(type), type)) return false;
-      continue;
-    }
-    if (word == "RECORD") {
-      if (!Record(dialog)) return false;
-      continue;
-    }
-    if (const ControlStatementSpec* spec = FindControlStatement(word)) {
-      if (!Control(dialog, spec, spec->type)) return false;
-      continue;
-    }
+    bool handled = false;
+    if (!ControlStatement(word, &dialog->controls, 0, &handled)) return false;
+    if (handled) continue;
     static const char* const kItems[] = {"POSITION", "SIZE", "MINSIZE", "FLAGS", "CAPTION",
                                          "HEADERLENGTH", "CAPTIONLENGTH", "COUNT"};
     bool item = false;
@@ -316,13 +364,14 @@ std::string PrintFloat(float value) {
   return buffer;
 }
 
-std::string PrintControl(const ControlRecord& control) {
-  const std::string indent = "    ";
+// At `margin` (two spaces for a dialog's controls, two more for each group around it).
+std::string PrintControl(const ControlRecord& control, const std::string& margin = "  ") {
+  const std::string indent = margin + "  ";
   if (control.raw)
-    return "  RECORD " + std::to_string(control.type) + " HEX " + PrintHex(control.data, indent) + "\n";
+    return margin + "RECORD " + std::to_string(control.type) + " HEX " + PrintHex(control.data, indent) + "\n";
   const ControlStatementSpec* spec = FindControlStatement(control.type);
-  std::string out = spec ? std::string("  ") + spec->keyword + " "
-                         : "  CONTROL " + std::to_string(control.type) + ", ";
+  std::string out = spec ? margin + spec->keyword + " "
+                         : margin + "CONTROL " + std::to_string(control.type) + ", ";
   out += std::to_string(control.id) + ", " + std::to_string(control.left) + ", " +
          std::to_string(control.top) + ", " + std::to_string(control.right) + ", " +
          std::to_string(control.bottom);
@@ -340,9 +389,16 @@ std::string PrintControl(const ControlRecord& control) {
         case ControlFieldValue::Kind::Int: out += std::to_string(value.integer); break;
         case ControlFieldValue::Kind::Float: out += PrintFloat(value.real); break;
         case ControlFieldValue::Kind::Text: out += QuoteString(value.text, indent); break;
+        case ControlFieldValue::Kind::Byte: out += std::to_string(value.integer); break;
       }
     }
+  if (control.memberCountOverride) out += " MEMBERCOUNT " + std::to_string(*control.memberCountOverride);
   if (!control.data.empty()) out += "\n" + indent + "DATA " + PrintHex(control.data, indent + "     ");
+  if (spec && spec->members) {
+    out += "\n" + margin + "{\n";
+    for (const ControlRecord& member : control.members) out += PrintControl(member, indent);
+    out += margin + "}";
+  }
   return out + "\n";
 }
 

@@ -1,0 +1,162 @@
+// Pictures, frames, bump frames and separators, and the records of every passive kind: the
+// classes the factory makes from type codes 2 to 7 and 28, the background controls, a click on a
+// picture, the frame's title row, records the library has nothing for (they load and draw
+// nothing), and the look of every kind in its plain and disabled looks as a golden.
+#include "controls/ZARFrameCtrl.h"
+#include "controls/ZARGroupCtrl.h"
+#include "controls/ZARLabelCtrl.h"
+#include "controls/ZARPictureCtrl.h"
+#include "platform/headless/testkit/Png.h"
+#include "render/ZARFont.h"
+#include "render/ZARPicture.h"
+#include "tests/controls/PassiveTestSupport.h"
+
+namespace zar::dlgtest {
+namespace {
+
+using PassiveControls = PassiveTest;
+
+TEST_F(PassiveControls, TheFactoryMakesEachKindFromItsTypeCode) {
+  auto dialog = Open(1);
+  struct Case {
+    int id;
+    bool (*is)(ZARControl*);
+    bool background;
+  } cases[] = {
+      {1, [](ZARControl* c) { return dynamic_cast<ZARLabelCtrl*>(c) != nullptr; }, false},
+      {10, [](ZARControl* c) { return dynamic_cast<ZARFrameCtrl*>(c) != nullptr; }, false},
+      {14, [](ZARControl* c) { return dynamic_cast<ZARBumpFrameCtrl*>(c) != nullptr; }, true},
+      {20, [](ZARControl* c) { return dynamic_cast<ZARVSeparatorCtrl*>(c) != nullptr; }, false},
+      {17, [](ZARControl* c) { return dynamic_cast<ZARHSeparatorCtrl*>(c) != nullptr; }, false},
+      {15, [](ZARControl* c) { return dynamic_cast<ZARPictureCtrl*>(c) != nullptr; }, true},
+      {30, [](ZARControl* c) { return dynamic_cast<ZARGroupCtrl*>(c) != nullptr; }, false},
+  };
+  for (const Case& c : cases) {
+    ZARControl* control = dialog->GetControlFromID(c.id);
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_TRUE(c.is(control)) << c.id;
+    EXPECT_EQ((control->GetFlags() & ZARControl::StyleBackground) != 0, c.background) << c.id;
+    EXPECT_FALSE(control->HandlesFocus()) << c.id;
+  }
+  EXPECT_EQ(Get<ZARPictureCtrl>(*dialog, 15)->GetPictureID(), 61);
+}
+
+TEST_F(PassiveControls, EveryKindLooksAsTheGolden) {
+  auto dialog = Open(1);
+  const core::Image image = bench_.Window(dialog->GetSafeHwnd());
+  EXPECT_EQ(test::CompareWithGolden(image, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
+                                    "passive_controls"),
+            "");
+}
+
+TEST_F(PassiveControls, APictureFromTheResourceIsDrawnByTheBackgroundAndOneBuiltByTheProgramByItself) {
+  auto dialog = Open(2);
+  const ZARRect spot(120, 60, 146, 84);
+  const unsigned before = Pixel(*dialog, 133, 72);
+  // Built by the program: not part of the background; its own paint draws it.
+  auto* own = new ZARPictureCtrl(dialog.get(), 70, spot, 61);
+  dialog->AddControl(own);
+  EXPECT_EQ(own->GetFlags() & ZARControl::StyleBackground, 0);
+  ZARTrueColorDC dc(dialog.get());
+  dialog->EraseBackground(&dc, &spot);
+  EXPECT_EQ(Pixel(*dialog, 133, 72), before) << "the background alone has no picture";
+  Paint(*dialog);
+  const unsigned drawn = Pixel(*dialog, 133, 72);
+  EXPECT_NE(drawn, before);
+  // Part of the background: restoring the background brings the picture back.
+  dialog->AddControlToBackground(own);
+  dialog->EraseBackground(&dc, &spot);
+  EXPECT_EQ(Pixel(*dialog, 133, 72), drawn);
+  // A change of the picture repaints it.
+  own->ChangePicture(-1);
+  EXPECT_EQ(own->ShouldRedraw(), 1);
+  Paint(*dialog);
+  EXPECT_EQ(Pixel(*dialog, 133, 72), before) << "no picture -1: only the background";
+}
+
+TEST_F(PassiveControls, AClickOnAPictureSendsNotificationOneWithItsIdentifier) {
+  auto dialog = Open(1);
+  auto* picture = Get<ZARPictureCtrl>(*dialog, 15);
+  ASSERT_NE(picture, nullptr);
+  dialog->log.clear();
+  EXPECT_TRUE(picture->OnLButtonDown(0, ZARPoint(30, 190)));
+  EXPECT_EQ(Joined(dialog->log), "Message 1 15 0 true");
+}
+
+TEST_F(PassiveControls, AFramesTopEdgeRunsThroughItsTitleOrAlongItsTop) {
+  auto dialog = Open(2);
+  const int titleRow = 60 + 14 / 2;
+  struct Case {
+    const char16_t* title;
+    int edgeRow;
+  } cases[] = {{u"", 60}, {u"Title", titleRow}};
+  for (const Case& c : cases) {
+    auto* frame = new ZARFrameCtrl(dialog.get(), 80, ZARRect(100, 60, 190, 110), 0, 0);
+    dialog->AddControl(frame);
+    frame->SetText(W(c.title));
+    ZARTrueColorDC dc(dialog.get());
+    const ZARRect whole(100, 60, 190, 110);
+    dialog->EraseBackground(&dc, &whole);
+    const unsigned background = Pixel(*dialog, 170, 60);
+    Paint(*dialog);
+    // Right of any title the top edge is drawn in its row and nowhere above it.
+    EXPECT_NE(Pixel(*dialog, 170, c.edgeRow), Pixel(*dialog, 170, c.edgeRow + 2)) << c.edgeRow;
+    if (c.edgeRow > 60) {
+      EXPECT_EQ(Pixel(*dialog, 170, 60), background);
+    }
+    dialog->RemoveControl(frame);
+    delete frame;
+  }
+}
+
+TEST_F(PassiveControls, ACentredTitleStartsHalfTheRemainingWidthIn) {
+  auto dialog = Open(2);
+  auto* frame = new ZARFrameCtrl(dialog.get(), 80, ZARRect(100, 60, 190, 110), 0, 1);
+  dialog->AddControl(frame);
+  frame->SetText(W(u"Mid"));
+  Paint(*dialog);
+  const int t = frame->GetFont()->GetStringWidth(W(u"Mid"));
+  const int x = 100 + (90 - t) / 2;
+  int first = -1;
+  for (int col = 100; col < 190 && first < 0; ++col)
+    for (int y = 60; y < 74 && first < 0; ++y)
+      if ((Pixel(*dialog, col, y) >> 16) < 100) first = col;
+  EXPECT_GE(first, x);
+  EXPECT_LT(first, x + 3) << "the first ink of the title stands at its pen position";
+}
+
+TEST_F(PassiveControls, RecordsWithNothingToDrawLoadAndDrawNothing) {
+  auto dialog = Open(3);
+  // The label without its colour bytes (70), the label with a text beyond the limit (71) and the
+  // group with a negative count (72) are refused; so is the group nested 33 deep, and with it
+  // the rest of its nesting. Everything else is there.
+  std::string expected = "60 61 62 63 64 65 66 67 68 80 81 82 83 84 85";
+  for (int id = 200; id < 232; ++id) expected += " " + std::to_string(id);
+  expected += " 99";
+  EXPECT_EQ(Ids(*dialog), expected);
+  EXPECT_EQ(Get<ZARGroupCtrl>(*dialog, 66)->GetMemberCount(), 1) << "the members that are there";
+  EXPECT_EQ(Get<ZARGroupCtrl>(*dialog, 68)->GetMemberCount(), 0);
+  EXPECT_EQ(Get<ZARGroupCtrl>(*dialog, 231)->GetMemberCount(), 0);
+  EXPECT_EQ(Get<ZARGroupCtrl>(*dialog, 230)->GetMemberCount(), 1);
+  EXPECT_EQ(dialog->GetControlFromID(61)->GetTextAlign(), 0);
+  // Nothing of the controls without a font or a picture reached the buffer.
+  for (const ZARRect& r : {ZARRect(10, 10, 90, 24), ZARRect(10, 50, 80, 80)})
+    EXPECT_EQ(Ink(*dialog, r), 0);
+  // They paint again without harm.
+  dialog->PaintDialog();
+  EXPECT_TRUE(dialog->IsWindowVisible());
+}
+
+TEST_F(PassiveControls, AGroupNestedToTheBoundIsReadWhole) {
+  auto dialog = Open(3);
+  // Groups 200 to 231 are 32 levels: each holds the next.
+  for (int id = 200; id < 231; ++id) {
+    auto* group = Get<ZARGroupCtrl>(*dialog, id);
+    ASSERT_NE(group, nullptr) << id;
+    EXPECT_EQ(group->GetMember(0).control, dialog->GetControlFromID(id + 1)) << id;
+  }
+  EXPECT_EQ(ZARGroupCtrl::kMaxNesting, 32);
+}
+
+}  // namespace
+}  // namespace zar::dlgtest
