@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/ZarrcDialogSupport.h"
 #include "tools/zarrc/ByteOrder.h"
 #include "tools/zarrc/ScriptParser.h"
 #include "tools/zarrc/ScriptPrinter.h"
@@ -14,37 +15,9 @@
 namespace {
 
 using namespace zar::rc;
-
-constexpr int kDialogs = static_cast<int>(FileKind::Dialogs);
-
-SetImage Compile(const std::string& script) {
-  ResourceSet set;
-  Diagnostic error;
-  EXPECT_TRUE(ParseScript(script, "test.zrc", &set, &error)) << error.ToString();
-  SetImage image;
-  std::string message;
-  EXPECT_TRUE(BuildSetImage(set, &image, &message)) << message;
-  return image;
-}
-
-// Dump, reparse, rebuild: the dialog file's bytes must come back identical, without findings.
-void ExpectRoundTrip(const SetImage& image, const std::string& what) {
-  ResourceSet decoded;
-  std::vector<Diagnostic> problems;
-  DecodeSetImage(image, "set", &decoded, &problems);
-  std::string all;
-  for (const Diagnostic& d : problems) all += d.ToString() + "\n";
-  EXPECT_TRUE(problems.empty()) << what << ":\n" << all;
-  const std::string script = PrintScript(decoded);
-  ResourceSet reparsed;
-  Diagnostic error;
-  ASSERT_TRUE(ParseScript(script, "dump.zrc", &reparsed, &error))
-      << what << ": " << error.ToString() << "\n" << script;
-  SetImage again;
-  std::string message;
-  ASSERT_TRUE(BuildSetImage(reparsed, &again, &message)) << message;
-  EXPECT_EQ(again.files[kDialogs], image.files[kDialogs]) << what << "\n" << script;
-}
+using zar::rctest::Compile;
+using zar::rctest::ExpectRoundTrip;
+using zar::rctest::kDialogs;
 
 TEST(ZarrcDialogs, WritesTheDialogRecordAndTheCommonControlRecord) {
   const SetImage image = Compile(

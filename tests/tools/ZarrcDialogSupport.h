@@ -1,0 +1,50 @@
+// Shared pieces of the resource compiler's dialog tests: a script compiled to a set image, and
+// the dump that must compile back to the same dialog file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/zarrc/ScriptParser.h"
+#include "tools/zarrc/ScriptPrinter.h"
+#include "tools/zarrc/SetReader.h"
+#include "tools/zarrc/SetWriter.h"
+
+namespace zar::rctest {
+
+using namespace zar::rc;
+
+constexpr int kDialogs = static_cast<int>(FileKind::Dialogs);
+
+inline SetImage Compile(const std::string& script) {
+  ResourceSet set;
+  Diagnostic error;
+  EXPECT_TRUE(ParseScript(script, "test.zrc", &set, &error)) << error.ToString();
+  SetImage image;
+  std::string message;
+  EXPECT_TRUE(BuildSetImage(set, &image, &message)) << message;
+  return image;
+}
+
+// Dump, reparse, rebuild: the dialog file's bytes must come back identical, without findings.
+inline void ExpectRoundTrip(const SetImage& image, const std::string& what) {
+  ResourceSet decoded;
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", &decoded, &problems);
+  std::string all;
+  for (const Diagnostic& d : problems) all += d.ToString() + "\n";
+  EXPECT_TRUE(problems.empty()) << what << ":\n" << all;
+  const std::string script = PrintScript(decoded);
+  ResourceSet reparsed;
+  Diagnostic error;
+  ASSERT_TRUE(ParseScript(script, "dump.zrc", &reparsed, &error))
+      << what << ": " << error.ToString() << "\n" << script;
+  SetImage again;
+  std::string message;
+  ASSERT_TRUE(BuildSetImage(reparsed, &again, &message)) << message;
+  EXPECT_EQ(again.files[kDialogs], image.files[kDialogs]) << what << "\n" << script;
+}
+
+}  // namespace zar::rctest
