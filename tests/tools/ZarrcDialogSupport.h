@@ -47,4 +47,13 @@ inline void ExpectRoundTrip(const SetImage& image, const std::string& what) {
   EXPECT_EQ(again.files[kDialogs], image.files[kDialogs]) << what << "\n" << script;
 }
 
+// The script is refused on that line with that message.
+inline void ExpectRefused(const std::string& script, int line, const std::string& message) {
+  ResourceSet set;
+  Diagnostic error;
+  EXPECT_FALSE(ParseScript(script, "bad.zrc", &set, &error)) << script;
+  EXPECT_EQ(error.line, line) << script;
+  EXPECT_EQ(error.message, message) << script;
+}
+
 }  // namespace zar::rctest

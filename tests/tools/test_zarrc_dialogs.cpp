@@ -16,6 +16,7 @@ namespace {
 
 using namespace zar::rc;
 using zar::rctest::Compile;
+using zar::rctest::ExpectRefused;
 using zar::rctest::ExpectRoundTrip;
 using zar::rctest::kDialogs;
 
@@ -120,13 +121,7 @@ TEST(ZarrcDialogs, BadDialogStatementsGiveTheirLineAndReason) {
        "RECORD: only hexadecimal digits and spaces may appear in the bytes"},
       {"LANGUAGE 1\nDIALOG 1 HEX \"abc\"", 2, "DIALOG HEX: the bytes end with half a byte"},
   };
-  for (const Case& c : cases) {
-    ResourceSet set;
-    Diagnostic error;
-    EXPECT_FALSE(ParseScript(c.script, "bad.zrc", &set, &error)) << c.script;
-    EXPECT_EQ(error.line, c.line) << c.script;
-    EXPECT_EQ(error.message, c.message) << c.script;
-  }
+  for (const Case& c : cases) ExpectRefused(c.script, c.line, c.message);
 }
 
 TEST(ZarrcDialogs, DialogRecordsOutOfOrderAreReported) {

@@ -13,6 +13,7 @@ namespace {
 
 using namespace zar::rc;
 using zar::rctest::Compile;
+using zar::rctest::ExpectRefused;
 using zar::rctest::ExpectRoundTrip;
 using zar::rctest::kDialogs;
 
@@ -133,13 +134,7 @@ TEST(ZarrcPassiveControls, BadStatementsGiveTheirLineAndReason) {
        "unknown dialog item 'MEMBERCOUNT'"},
       {deep, 67, "GROUP nests more than 64 levels deep"},
   };
-  for (const Case& c : cases) {
-    ResourceSet set;
-    Diagnostic error;
-    EXPECT_FALSE(ParseScript(c.script, "bad.zrc", &set, &error)) << c.script;
-    EXPECT_EQ(error.line, c.line) << c.script;
-    EXPECT_EQ(error.message, c.message) << c.script;
-  }
+  for (const Case& c : cases) ExpectRefused(c.script, c.line, c.message);
 }
 
 }  // namespace
