@@ -14,6 +14,8 @@
 namespace zar::render {
 namespace {
 
+constexpr size_t kSse2StringFillBytes = 1024;
+
 void FillSpan(uint32_t* d, size_t n, uint32_t value) {
   const __m128i x = _mm_set1_epi32(static_cast<int>(value));
   if (n < 4) {
@@ -39,7 +41,14 @@ void FillSpan(uint32_t* d, size_t n, uint32_t value) {
 void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows, uint32_t value) {
   if (rows == 0 || width == 0) return;
   const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
-  const auto span = width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan;
+  // Sixteen-byte stores lose to the string store on all but short spans, even in the cache.
+  const bool bulk = width * rows * 4 >= kBulkBytes;
+  const auto span = [bulk](uint32_t* d, size_t n, uint32_t value) {
+    if (bulk || n * 4 >= kSse2StringFillBytes)
+      BulkFill(d, n, value);
+    else
+      FillSpan(d, n, value);
+  };
   if (stride == rowBytes || stride == -rowBytes) {
     unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
     span(reinterpret_cast<uint32_t*>(low), width * rows, value);
