@@ -2,6 +2,8 @@
 // classes the factory makes from type codes 2 to 7 and 28, the background controls, a click on a
 // picture, the frame's title row, records the library has nothing for (they load and draw
 // nothing), and the look of every kind in its plain and disabled looks as a golden.
+#include <vector>
+
 #include "controls/ZARFrameCtrl.h"
 #include "controls/ZARGroupCtrl.h"
 #include "controls/ZARLabelCtrl.h"
@@ -72,6 +74,36 @@ TEST_F(PassiveControls, APictureFromTheResourceIsDrawnByTheBackgroundAndOneBuilt
   EXPECT_EQ(own->ShouldRedraw(), 1);
   Paint(*dialog);
   EXPECT_EQ(Pixel(*dialog, 133, 72), before) << "no picture -1: only the background";
+}
+
+TEST_F(PassiveControls, RestoringThePartOfTheBackgroundUnderAPictureAndABumpFrameRedrawsTheirPieces) {
+  auto dialog = Open(1);
+  // Clips that cut the bump frame's corners and edges and the picture inside it at odd places.
+  // (The gradation under them may come out one step apart, as its blend starts at the clip.)
+  auto Near = [](unsigned a, unsigned b) {
+    for (int shift : {0, 8, 16}) {
+      const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+      if (d < -1 || d > 1) return false;
+    }
+    return true;
+  };
+  for (const ZARRect& clip : {ZARRect(6, 165, 40, 200), ZARRect(30, 190, 37, 241),
+                              ZARRect(140, 230, 160, 250), ZARRect(13, 173, 14, 174)}) {
+    // The clip and what lies around it: restoring the clip must not draw outside it either.
+    const ZARRect around(clip.left - 6 < 6 ? 6 : clip.left - 6, clip.top - 6, clip.right + 6,
+                         clip.bottom + 6);
+    std::vector<unsigned> before;
+    for (int y = around.top; y < around.bottom; ++y)
+      for (int x = around.left; x < around.right; ++x) before.push_back(Pixel(*dialog, x, y));
+    ZARTrueColorDC dc(dialog.get());
+    dc.FillRect(&clip, CLR(255, 0, 255));
+    dialog->EraseBackground(&dc, &clip);
+    size_t i = 0;
+    int differ = 0;
+    for (int y = around.top; y < around.bottom; ++y)
+      for (int x = around.left; x < around.right; ++x) differ += !Near(Pixel(*dialog, x, y), before[i++]);
+    EXPECT_EQ(differ, 0) << clip.left << "," << clip.top << " " << clip.right << "," << clip.bottom;
+  }
 }
 
 TEST_F(PassiveControls, AClickOnAPictureSendsNotificationOneWithItsIdentifier) {
