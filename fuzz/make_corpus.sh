@@ -26,3 +26,9 @@ done
 # The script parser's seeds: the example script; corpus/zarrc_script/files, written by hand,
 # names the files that the target puts beside its scripts.
 cp tools/zarrc/example.zrc fuzz/corpus/zarrc_script/example
+# The dialog file's seeds: the dialogs of the tests (seeds/dialogs.zrc, compiled above) and the
+# malformed ones.
+mkdir -p fuzz/corpus/zrd
+"$build/tools/zarrc/zarrc" tests/fixtures/dialogs_malformed.zrc -o "$sets/dialogs_malformed"
+cp "$sets/dialogs.zrd" fuzz/corpus/zrd/dialogs
+cp "$sets/dialogs_malformed.zrd" fuzz/corpus/zrd/dialogs_malformed

@@ -52,7 +52,7 @@ class ZARDialog : public ZARWnd {
   };
   enum { kFrameWidth = 6, kCaptionHeight = 14, kCaptionRows = 20 };
   // The largest window side the dialog makes a buffer for.
-  static constexpr int kMaxWindowSide = 16384;
+  static constexpr int kMaxWindowSide = 8192;
   // The identifiers GetNextFreeControlID hands out.
   static constexpr int kFirstFreeControlID = 10000;
   static constexpr int kLastFreeControlID = 59999;

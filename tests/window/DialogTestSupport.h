@@ -39,17 +39,17 @@ class TestBlock : public ZARControl {
   static void Join() { ZARControlFactory::Get().Register(kType, &CreateFromResource); }
 
   void PaintControl(ZARTrueColorDC* dc) override {
-    log.push_back("Paint " + std::to_string(GetControlID()));
+    Log("Paint ");
     Fill(dc);
     ZARControl::PaintControl(dc);
   }
   void PaintFullControl(ZARTrueColorDC* dc) override {
-    log.push_back("PaintFull " + std::to_string(GetControlID()));
+    Log("PaintFull ");
     Fill(dc);
     ZARControl::PaintControl(dc);
   }
   void EraseControl(ZARTrueColorDC* dc) override {
-    log.push_back("Erase " + std::to_string(GetControlID()));
+    Log("Erase ");
     ZARControl::EraseControl(dc);
   }
   void DestroyControl() override { events->push_back("DestroyControl " + std::to_string(GetControlID())); }
@@ -60,11 +60,20 @@ class TestBlock : public ZARControl {
     static auto shared = std::make_shared<std::vector<std::string>>();
     return shared;
   }
+  static std::vector<std::string>& PaintOrder() {
+    static std::vector<std::string> order;
+    return order;
+  }
   std::vector<std::string> log;
   std::shared_ptr<std::vector<std::string>> events = Shared();
   bool focusable = false;
 
  private:
+  // Into the block's own log and the log that all blocks share, in call order.
+  void Log(const std::string& what) {
+    log.push_back(what + std::to_string(GetControlID()));
+    PaintOrder().push_back(log.back());
+  }
   void Fill(ZARTrueColorDC* dc) {
     const CLR c(static_cast<unsigned char>(m_colour >> 16), static_cast<unsigned char>(m_colour >> 8),
                 static_cast<unsigned char>(m_colour));

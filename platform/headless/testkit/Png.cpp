@@ -118,6 +118,11 @@ std::string CompareWithGolden(const core::Image& actual, const std::string& gold
   std::string goldenPath = goldenDir + "/" + name + ".png";
   const char* update = std::getenv("ZAR_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
+    // A CI run compares with the references it was given; rewriting them would pass any image.
+    const char* ci = std::getenv("CI");
+    if (ci && *ci)
+      return "refusing to refresh the golden " + goldenPath +
+             " while CI is set (ZAR_UPDATE_GOLDEN=1 is for refreshing on purpose, locally)";
     MakeDirs(goldenDir);
     return SavePng(actual, goldenPath) ? std::string() : "cannot write golden " + goldenPath;
   }
