@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchRatios.h"
 #include "controls/ZARControl.h"
 #include "platform/win/window.h"
 #include "render/ZARTrueColorDC.h"
@@ -102,22 +103,24 @@ void BM_SmallRepaint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Memcpy)->Apply(zar::bench::MinOfRepetitions);
-BENCHMARK(BM_FullRepaint)->Apply(zar::bench::MinOfRepetitions);
-BENCHMARK(BM_SmallRepaint)->Apply(zar::bench::MinOfRepetitions);
+BENCHMARK(BM_Memcpy)->Apply(zar::bench::Repeated);
+BENCHMARK(BM_FullRepaint)->Apply(zar::bench::Repeated);
+BENCHMARK(BM_SmallRepaint)->Apply(zar::bench::Repeated);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zar::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double memcpy = reporter.times["BM_Memcpy"], full = reporter.times["BM_FullRepaint"],
-               small = reporter.times["BM_SmallRepaint"];
-  if (memcpy > 0 && full > 0 && small > 0) {
-    const double share = static_cast<double>(kSmall.Width()) * kSmall.Height() / (kWidth * kHeight);
-    std::printf("\nfull repaint / memcpy of the buffer       %6.2f  (goal <= 3)\n", full / memcpy);
-    std::printf("small repaint / (full repaint x %.4f)   %6.2f  (goal <= 2)\n", share,
+  return zar::bench::RunInterleaved(argc, argv, [](const zar::bench::RatioReporter& reporter) {
+    auto time = [&](const char* name) {
+      auto it = reporter.times.find(name);
+      return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    const double memcpy = time("BM_Memcpy"), full = time("BM_FullRepaint"),
+                 small = time("BM_SmallRepaint");
+    if (memcpy <= 0 || full <= 0 || small <= 0) return;
+    const double share =
+        static_cast<double>(kSmall.Width()) * kSmall.Height() / (double(kWidth) * kHeight);
+    std::printf("\nfull repaint / memcpy of its buffer           %7.2f  (goal <= 3)\n",
+                full / memcpy);
+    std::printf("80 x 24 repaint / (full repaint x %.4f)     %7.2f  (goal <= 2)\n", share,
                 small / (full * share));
-  }
-  benchmark::Shutdown();
-  return 0;
+  });
 }

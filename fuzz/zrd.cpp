@@ -1,38 +1,20 @@
 // The dialog file (.zrd): every dialog number of a damaged file is loaded into a real dialog on
 // the headless driver, painted and copied to its window; no load reads outside the file, and a
 // dialog that loads keeps a consistent control list.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "app/ZARApplication.h"
 #include "controls/ZARControl.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "fuzz/FuzzResourceSet.h"
 #include "platform/win/window.h"
 #include "window/ZARDialog.h"
 
 namespace {
 
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  __builtin_trap();
-}
+using zar::fuzz::Broken;
 
-class FuzzApp : public ZARApplication {
- public:
-  using ZARApplication::ZARApplication;
-  void LoadFile(const unsigned short*) override {}
-  bool CanCloseApplication() override { return true; }
-};
-
-FuzzApp* g_app = nullptr;
-std::string g_dialogs;          // the dialog file the application reads
-std::filesystem::path g_work;   // this process's copy of the set
+std::string g_dialogs;  // the dialog file the application reads
 
 // Dialog numbers tried per input: enough for every table a small file holds.
 constexpr size_t kMaxDialogs = 64;
@@ -49,26 +31,8 @@ uint32_t U32(const uint8_t* p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("ZAR_PLATFORM", "headless", 1);
-  zar::headless::UseHeadless(true);
-  // The set zarrc built beside this program, copied to a folder of this process: only its
-  // dialog file is replaced by each input.
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-  const std::filesystem::path source = exe.parent_path() / "zrd_set";
-  g_work = std::filesystem::temp_directory_path() / ("zar-fuzz-zrd-" + std::to_string(getpid()));
-  std::filesystem::create_directories(g_work);
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_work, ignored);
-  });
-  for (const char* ext : {".zrf", ".zrb", ".zrd", ".zrm", ".zra", ".zrs"})
-    std::filesystem::copy_file(source / (std::string("set") + ext),
-                               g_work / (std::string("set") + ext),
-                               std::filesystem::copy_options::overwrite_existing);
-  static const unsigned short kName[] = {'F', 'u', 'z', 'z', 0};
-  g_app = new FuzzApp(ZARString(kName), "zrd_set/set");
-  if (!g_app->SetResource((g_work / "set").c_str())) Broken("the seed set does not open");
-  g_dialogs = (g_work / "set.zrd").string();
+  // Only the dialog file of the set is replaced by each input.
+  g_dialogs = zar::fuzz::OpenPrivateSet("zrd_set", ".zrd");
   return 0;
 }
 

@@ -435,10 +435,23 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
       if (bufferRow < 0 || bufferRow >= count) continue;
       const uint8_t* line = src + static_cast<size_t>(bufferRow) * stride;
       uint32_t* out = s.Row(static_cast<int>(ty));
-      for (long long x = x0; x < x1; ++x) {
-        const uint8_t* p = line + static_cast<size_t>(x - xDest + xSrc) * bytesPerPixel;
-        out[x + s.origin.x] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16);
+      if (bytesPerPixel == 4) {
+        // Whole 32-bit pixels with the fourth byte cleared, in one pass the compiler can
+        // vectorise (a dialog copies its whole window this way).
+        uint32_t* to = out + x0 + s.origin.x;
+        const uint8_t* from = line + static_cast<size_t>(x0 - xDest + xSrc) * 4;
+        const size_t n = static_cast<size_t>(x1 - x0);
+        for (size_t i = 0; i < n; ++i) {
+          uint32_t pixel;
+          std::memcpy(&pixel, from + 4 * i, 4);
+          to[i] = pixel & 0x00FFFFFFu;
+        }
+      } else {
+        for (long long x = x0; x < x1; ++x) {
+          const uint8_t* p = line + static_cast<size_t>(x - xDest + xSrc) * bytesPerPixel;
+          out[x + s.origin.x] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16);
+        }
       }
       UnionInto(&changed, RECT{static_cast<LONG>(x0 + s.origin.x), static_cast<LONG>(ty),
                                static_cast<LONG>(x1 + s.origin.x), static_cast<LONG>(ty + 1)});

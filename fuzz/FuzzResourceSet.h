@@ -1,0 +1,57 @@
+// What the targets that read one file of an application's resource set share: an application on
+// the headless driver whose set is a private copy of one that zarrc built beside the target, so
+// that each input can replace one of its files.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ZARApplication.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace zar::fuzz {
+
+[[noreturn]] inline void Broken(const char* what) {
+  std::fprintf(stderr, "broken promise: %s\n", what);
+  __builtin_trap();
+}
+
+class FuzzApp : public ZARApplication {
+ public:
+  using ZARApplication::ZARApplication;
+  void LoadFile(const unsigned short*) override {}
+  bool CanCloseApplication() override { return true; }
+};
+
+// Copies the set `folder`/set.* beside the target to a folder of this process (removed at exit)
+// and opens an application on the copy, on the headless driver. Returns the path of the copy's
+// file with that extension, the one each input replaces; the application goes to *opened.
+inline std::string OpenPrivateSet(const char* folder, const char* extension,
+                                  FuzzApp** opened = nullptr) {
+  setenv("ZAR_PLATFORM", "headless", 1);
+  zar::headless::UseHeadless(true);
+  static std::filesystem::path work;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  const std::filesystem::path source = exe.parent_path() / folder;
+  work = std::filesystem::temp_directory_path() /
+         (std::string("zar-fuzz-") + folder + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(work);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+  });
+  for (const char* ext : {".zrf", ".zrb", ".zrd", ".zrm", ".zra", ".zrs"})
+    std::filesystem::copy_file(source / (std::string("set") + ext), work / (std::string("set") + ext),
+                               std::filesystem::copy_options::overwrite_existing);
+  static const unsigned short kName[] = {'F', 'u', 'z', 'z', 0};
+  static FuzzApp* app = new FuzzApp(ZARString(kName), (std::string(folder) + "/set").c_str());
+  if (!app->SetResource((work / "set").c_str())) Broken("the seed set does not open");
+  if (opened) *opened = app;
+  return (work / (std::string("set") + extension)).string();
+}
+
+}  // namespace zar::fuzz
