@@ -157,6 +157,37 @@ TEST_F(PassiveControls, ACentredTitleStartsHalfTheRemainingWidthIn) {
   EXPECT_LT(first, x + 3) << "the first ink of the title stands at its pen position";
 }
 
+TEST_F(PassiveControls, SeparatorsDrawTheirRuleWhereTheLayoutPutsIt) {
+  auto dialog = Open(2);
+  // The rules are a translucent dark line on the light gradation: a pixel is drawn when it is
+  // clearly darker than its neighbour (the gradation itself changes by a step at most).
+  auto darker = [&](int x, int y, int nx, int ny) {
+    return static_cast<int>(Pixel(*dialog, nx, ny) >> 16) - static_cast<int>(Pixel(*dialog, x, y) >> 16) > 8;
+  };
+  // Untitled horizontal rule on the top row: a 3-pixel stub, one column of background, the rest.
+  auto* rule = new ZARHSeparatorCtrl(dialog.get(), 80, ZARRect(100, 90, 190, 94), 0, 0);
+  dialog->AddControl(rule);
+  Paint(*dialog);
+  std::string top;
+  for (int x = 100; x < 110; ++x) top += darker(x, 90, x, 91) ? '#' : '.';
+  EXPECT_EQ(top, "###.######");
+  // Titled: the rule runs through the middle of the font's height, right of the title.
+  auto* titled = new ZARHSeparatorCtrl(dialog.get(), 82, ZARRect(100, 96, 190, 110), 0, 0);
+  dialog->AddControl(titled);
+  titled->SetText(W(u"T"));
+  Paint(*dialog);
+  EXPECT_TRUE(darker(180, 96 + 7, 180, 96 + 8));
+  EXPECT_FALSE(darker(180, 96, 180, 97));
+  // The vertical rule is the left column of its rectangle, top to bottom.
+  auto* bar = new ZARVSeparatorCtrl(dialog.get(), 81, ZARRect(60, 80, 64, 110), 0, 0);
+  dialog->AddControl(bar);
+  Paint(*dialog);
+  for (int y : {80, 95, 109}) {
+    EXPECT_TRUE(darker(60, y, 61, y)) << y;
+    EXPECT_FALSE(darker(61, y, 62, y)) << y;
+  }
+}
+
 TEST_F(PassiveControls, RecordsWithNothingToDrawLoadAndDrawNothing) {
   auto dialog = Open(3);
   // The label without its colour bytes (70), the label with a text beyond the limit (71) and the
