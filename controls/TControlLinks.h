@@ -37,6 +37,11 @@ void SetToggleDown(ZARControl* control, bool down);
 // IsToggleDown of a toggle button: 0 up, 1 down, other values for other states.
 int GetToggleDown(ZARControl* control);
 
+// Control bars.
+// The bar's menu tooltip of a command into the buffer (at most size units with the terminator):
+// false when the dialog is no control bar or the command has no tooltip.
+bool GetMenuTooltip(ZARDialog* dialog, int id, unsigned short* buffer, int size);
+
 // The standard buttons of the caption bar and the dialog bar.
 // A new close button (identifier 8, pictures 55 and 56) in the rectangle, kept at the right edge
 // on a resize, marked for redraw, with string 16 as its tooltip, added to the dialog; null when

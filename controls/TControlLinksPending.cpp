@@ -1,15 +1,10 @@
-// The answers of controls/TControlLinks.h while the group, tab, button and bar-button classes do
-// not exist: no control is one of them, so every question has its "none" answer. Each function
-// moves to its class's unit when the class comes.
+// The answers of controls/TControlLinks.h while the tab and control-bar classes do not exist:
+// no control is one of them, so every question has its "none" answer. Each function moves to
+// its class's unit when the class comes.
 #include "controls/TControlLinks.h"
 
 namespace zar::links {
 
-bool IsToggleButton(ZARControl*) { return false; }
-void SetToggleDown(ZARControl*, bool) {}
-int GetToggleDown(ZARControl*) { return 0; }
-
-ZARControl* NewCloseButton(ZARDialog*, const ZARRect&) { return nullptr; }
-void BuildDialogBar(ZARDialog*, ZARTrueColorDC*) {}
+bool GetMenuTooltip(ZARDialog*, int, unsigned short*, int) { return false; }
 
 }  // namespace zar::links

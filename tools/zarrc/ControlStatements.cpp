@@ -15,7 +15,14 @@ const std::vector<ControlStatementSpec>& ControlStatements() {
       {"VSEPARATOR", 5, {}},
       {"HSEPARATOR", 6, {}},
       {"PICTURE", 7, {{"NUMBER", Kind::Int}}},
+      {"TEXTBUTTON", 8, {}},
+      {"ICONBUTTON", 10, {{"ICON", Kind::Int}, {"FRAME", Kind::Int}}},
+      {"DOUBLEICONBUTTON", 11, {{"ICON", Kind::Int}, {"FRAME", Kind::Int}, {"SECOND", Kind::Int}}},
+      {"REPEATBUTTON", 14, {}},
+      {"CHECKBOX", 15, {}},
+      {"RADIOBUTTON", 17, {}},
       {"GROUP", 28, {}, true},
+      {"FRAMECHECKBOX", 31, {}},
   };
   return table;
 }

@@ -1,0 +1,94 @@
+// Shared pieces of the button tests: the application on the headless bench with zr/buttons
+// (the default skin and dialogs of buttons), pointer and button steps in a dialog's own
+// coordinates, and crops of what reached a dialog's window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/ZARButtonCtrl.h"
+#include "platform/core/CoreInspect.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "tests/window/DialogTestSupport.h"
+
+namespace zar::btntest {
+
+using dlgtest::TestDialog;
+
+class ButtonTest : public dlgtest::DialogTest {
+ protected:
+  const char* Resource() const override { return "zr/buttons"; }
+
+ public:
+  // Dialogs of the fixture lie at (40, 30) on the screen.
+  static constexpr int kLeft = 40, kTop = 30;
+
+  void Move(int x, int y) { bench_.MoveTo(kLeft + x, kTop + y); }
+  // A button going down or up at a point of the dialog: to the control holding the dialog's
+  // capture, else to the topmost control under the point, as the dialog routes it.
+  bool Down(ZARDialog& dialog, int x, int y, unsigned flags = 0, bool right = false) {
+    ZARControl* target = Target(dialog, ZARPoint(x, y));
+    const bool result = !target || (right ? target->OnRButtonDown(flags, ZARPoint(x, y))
+                                          : target->OnLButtonDown(flags, ZARPoint(x, y)));
+    bench_.Pump();
+    return result;
+  }
+  bool Up(ZARDialog& dialog, int x, int y, unsigned flags = 0, bool right = false) {
+    ZARControl* target = Target(dialog, ZARPoint(x, y));
+    const bool result = !target || (right ? target->OnRButtonUp(flags, ZARPoint(x, y))
+                                          : target->OnLButtonUp(flags, ZARPoint(x, y)));
+    // The button-up message the dialog handled: the next run of the loop reaches idle.
+    ::PostMessageA(dialog.GetSafeHwnd(), WM_NULL, 0, 0);
+    return result;
+  }
+  static ZARControl* Target(ZARDialog& dialog, ZARPoint point) {
+    if (dialog.GetCapture() != -1)
+      if (ZARControl* capture = dialog.GetControlFromID(dialog.GetCapture())) return capture;
+    for (int i = dialog.GetControlCount() - 1; i >= 0; --i)
+      if (dialog.GetControlAt(i)->IsPointInControl(point)) return dialog.GetControlAt(i);
+    return nullptr;
+  }
+  template <class T>
+  static T* Get(ZARDialog& dialog, int id) {
+    return dynamic_cast<T*>(dialog.GetControlFromID(id));
+  }
+  // What the dialog's window shows in the rectangle (dialog coordinates).
+  core::Image Shown(ZARDialog& dialog, const ZARRect& rect) {
+    const core::Image window = bench_.Window(dialog.GetSafeHwnd());
+    core::Image crop;
+    crop.width = rect.Width();
+    crop.height = rect.Height();
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x)
+        crop.pixels.push_back(x < window.width && y < window.height ? window.At(x, y) : 0);
+    return crop;
+  }
+  core::Image ShownControl(ZARDialog& dialog, int id) {
+    return Shown(dialog, dialog.GetDlgItemRect(id));
+  }
+  // The control repainted in its present look by the paint cycle (a control's repaint erases
+  // its own rectangle, which the first paint of the whole window does not).
+  core::Image Repainted(ZARDialog& dialog, int id) {
+    dialog.GetControlFromID(id)->MarkForRedraw();
+    bench_.Pump();
+    return ShownControl(dialog, id);
+  }
+  // The log of the dialog from the given line on, joined.
+  static std::string LogFrom(const TestDialog& dialog, size_t first) {
+    std::string all;
+    for (size_t i = first; i < dialog.log.size(); ++i)
+      all += (all.empty() ? "" : "; ") + dialog.log[i];
+    return all;
+  }
+};
+
+}  // namespace zar::btntest
+
+namespace zar::core {
+inline bool operator==(const Image& a, const Image& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+inline bool operator!=(const Image& a, const Image& b) { return !(a == b); }
+}  // namespace zar::core
