@@ -82,7 +82,7 @@ TEST(ZarrcDialogs, DumpCompilesBackToTheSameBytes) {
 }
 
 TEST(ZarrcDialogs, TheFixtureSetsRoundTrip) {
-  for (const char* name : {"dialogs", "dialogs_malformed"}) {
+  for (const char* name : {"dialogs", "dialogs_malformed", "buttons"}) {
     SetImage fixture;
     Diagnostic error;
     const std::string base = std::string(ZAR_TEST_RESOURCE_DIR) + "/" + name;
@@ -142,3 +142,48 @@ TEST(ZarrcDialogs, DialogRecordsOutOfOrderAreReported) {
 }
 
 }  // namespace
+
+TEST(ZarrcDialogs, ButtonRecordsCarryTheirFieldsAndDumpByTheirKeyword) {
+  const std::string script =
+      "LANGUAGE 1 DIALOG 1 { SIZE 100, 100\n"
+      "  TEXTBUTTON 1, 0, 0, 50, 19 ALIGN 1 TEXT \"OK\"\n"
+      "  ICONBUTTON 2, 0, 20, 24, 44 FLAGS 0x100000 ICON 52 FRAME -1\n"
+      "  DOUBLEICONBUTTON 3, 30, 20, 54, 44 SECOND 500 ICON 7\n"
+      "  REPEATBUTTON 4, 0, 50, 20, 69 TEXT \"+\"\n"
+      "  CHECKBOX 5, 0, 70, 80, 84 FLAGS 0x2000 TEXT \"c\"\n"
+      "  RADIOBUTTON 6, 0, 85, 80, 99 TEXT \"r\"\n"
+      "  FRAMECHECKBOX 7, 20, 0, 99, 99 TEXT \"f\" }\n";
+  const SetImage image = Compile(script);
+  const std::vector<uint8_t>& f = image.files[kDialogs];
+  // The records in order: type, body length, then the common record's 8 ints, text and tooltip
+  // counts with their units, then the family's own fields.
+  struct Expected {
+    int32_t type;
+    int textUnits;  // with the terminator; 0 for none
+    std::vector<int32_t> fields;
+  } expected[] = {{8, 3, {}},      {10, 0, {52, -1}}, {11, 0, {7, 0, 500}}, {14, 2, {}},
+                  {15, 2, {}},     {17, 2, {}},       {31, 2, {}}};
+  size_t at = GetU32(f, 260) + 36 + 4;  // the dialog's header (no caption), then the count
+  ASSERT_EQ(GetI32(f, at - 4), 7) << "control count";
+  for (const Expected& e : expected) {
+    EXPECT_EQ(GetI32(f, at), e.type);
+    const int32_t length = GetI32(f, at + 4);
+    EXPECT_EQ(length, 4 * (8 + 2) + 2 * e.textUnits + 4 * static_cast<int32_t>(e.fields.size()))
+        << e.type;
+    const size_t fields = at + 8 + 4 * 8 + 4 + 2 * static_cast<size_t>(e.textUnits) + 4;
+    for (size_t i = 0; i < e.fields.size(); ++i)
+      EXPECT_EQ(GetI32(f, fields + 4 * i), e.fields[i]) << e.type << " field " << i;
+    at += 8 + static_cast<size_t>(length);
+  }
+  EXPECT_EQ(f.size(), at);
+  ExpectRoundTrip(image, script);
+  // The dump names each record by its family.
+  ResourceSet decoded;
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", &decoded, &problems);
+  const std::string dump = PrintScript(decoded);
+  for (const char* line : {"TEXTBUTTON 1, 0, 0, 50, 19 ALIGN 1", "ICON 52 FRAME -1",
+                           "DOUBLEICONBUTTON 3, 30, 20, 54, 44", "ICON 7 FRAME 0 SECOND 500",
+                           "REPEATBUTTON 4,", "CHECKBOX 5,", "RADIOBUTTON 6,", "FRAMECHECKBOX 7,"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+}
