@@ -39,20 +39,27 @@
 #include "render/ZARTrueColorDC.h"
 
 // Windows and dialogs.
+#include "window/ZARBarButtonCtrl.h"
 #include "window/ZARDialog.h"
 #include "window/ZARTooltip.h"
 #include "window/ZARWnd.h"
 
 // Controls.
+#include "controls/ZARAutoRepeatButtonCtrl.h"
+#include "controls/ZARButtonCtrl.h"
+#include "controls/ZARCheckBoxCtrl.h"
 #include "controls/ZARControl.h"
 #include "controls/ZARControlFactory.h"
 #include "controls/ZARCursor.h"
 #include "controls/ZARFrameCtrl.h"
 #include "controls/ZARGroupCtrl.h"
+#include "controls/ZARIconButtonCtrl.h"
 #include "controls/ZARKbdUpDownHelper.h"
 #include "controls/ZARLabelCtrl.h"
 #include "controls/ZARMouseHoverHelper.h"
 #include "controls/ZARPictureCtrl.h"
+#include "controls/ZARRadioButtonCtrl.h"
+#include "controls/ZARTextButtonCtrl.h"
 
 // Menus, accelerators and commands.
 #include "menu/ZARCmdUI.h"
