@@ -8,9 +8,7 @@
 
 namespace {
 
-enum { kOuterLeft = 4, kOuterMiddle = 5, kOuterRight = 6, kFaceLeft = 75, kFaceMiddle = 76,
-       kFaceRight = 77 };
-constexpr int kModulate = 8;
+enum { kFaceLeft = 75, kFaceMiddle = 76, kFaceRight = 77 };
 
 void* Data(int value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
 
@@ -76,9 +74,7 @@ void ZARAutoRepeatButtonCtrl::ButtonAction() {
 
 void ZARAutoRepeatButtonCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState state) {
   if (!dc) return;
-  if (m_pParentDialog) m_pParentDialog->EraseBackground(dc, &m_rect);
-  zar::buttons::PaintThreePieces(dc, m_rect, kOuterLeft, kOuterMiddle, kOuterRight, 0,
-                                 ZARTrueColorDC::CopyNormal);
+  PaintOuterFace(dc);
   if (!IsEnabled()) return;
   int look = m_bBlink ? 1 : state;
   if (look > 3) return;
@@ -92,9 +88,7 @@ void ZARAutoRepeatButtonCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState 
     colour = CLR(0, 0, 0);
     intensity = 1.0f;
   }
-  if (!m_pFont) return;
-  const ZARRect text(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom - 3);
-  dc->TextOutA(m_pFont, &text, m_strText, GetTextAlign() | kModulate, colour, intensity);
+  PaintFaceText(dc, colour, intensity);
 }
 
 ZAR_CONTROL_FAMILY(AutoRepeatButton) {

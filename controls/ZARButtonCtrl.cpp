@@ -2,6 +2,7 @@
 
 #include "controls/TControlLinks.h"
 #include "controls/ZARCursor.h"
+#include "controls/ZARTextButtonCtrl.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "render/ZARTrueColorDC.h"
@@ -9,6 +10,9 @@
 
 namespace {
 constexpr unsigned kSpace = 0x20;
+enum { kOuterLeft = 4, kOuterMiddle = 5, kOuterRight = 6 };
+constexpr int kModulate = 8;
+constexpr int kShadowRows = 3;
 }  // namespace
 
 ZARButtonCtrl::ZARButtonCtrl(ZARDialog* dialog, int id, const ZARRect& rect, int fontIndex,
@@ -110,6 +114,18 @@ bool ZARButtonCtrl::OnKeyUp(unsigned key, unsigned, unsigned) {
   EndPress();
   ButtonAction();
   return false;
+}
+
+void ZARButtonCtrl::PaintOuterFace(ZARTrueColorDC* dc) {
+  if (m_pParentDialog) m_pParentDialog->EraseBackground(dc, &m_rect);
+  zar::buttons::PaintThreePieces(dc, m_rect, kOuterLeft, kOuterMiddle, kOuterRight, 0,
+                                 ZARTrueColorDC::CopyNormal);
+}
+
+void ZARButtonCtrl::PaintFaceText(ZARTrueColorDC* dc, const CLR& colour, float intensity) {
+  if (!m_pFont) return;
+  const ZARRect text(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom - kShadowRows);
+  dc->TextOutA(m_pFont, &text, m_strText, GetTextAlign() | kModulate, colour, intensity);
 }
 
 bool ZARButtonCtrl::IsDown() const { return m_bToggle ? m_nToggleState != 0 : m_bPressed; }

@@ -13,6 +13,7 @@
 
 #include "controls/ZARControl.h"
 #include "controls/ZARMouseHoverHelper.h"
+#include "foundation/CLR.h"
 
 class ZARButtonCtrl : public ZARControl, public ZARMouseHoverHelper {
  public:
@@ -76,6 +77,11 @@ class ZARButtonCtrl : public ZARControl, public ZARMouseHoverHelper {
  protected:
   // Ends a press: not pressed, the hover look gone until the pointer comes back, redraw mark.
   void EndPress();
+  // The face of text and auto-repeat buttons: the background, then the outer face (pictures 4,
+  // 5, 6) over the control's rectangle.
+  void PaintOuterFace(ZARTrueColorDC* dc);
+  // The text on such a face, above its three shadow rows, modulating the face.
+  void PaintFaceText(ZARTrueColorDC* dc, const CLR& colour, float intensity);
 
   bool m_bPressed = false;
   bool m_bToggle = false;

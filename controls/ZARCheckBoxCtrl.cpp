@@ -14,6 +14,17 @@ namespace zar::buttons {
 const CLR kLabelLight(90, 95, 125);
 const CLR kLabelDark(45, 47, 62);
 
+void PaintDisabledSelection(ZARTrueColorDC* dc, ZARButtonCtrl& button, int markPicture,
+                            ZARRect* markAt, bool marked, const ZARRect& text) {
+  if (marked) {
+    const ZARPicture mark(markPicture, 0);
+    dc->CopyPictureAlpha(&mark, markAt, 0.4f, ZARTrueColorDC::CopyNormal);
+  }
+  if (const ZARFont* font = button.GetFont())
+    dc->TextOutA(font, &text, button.GetText(), button.GetTextAlign(),
+                 button.IsDown() ? kLabelDark : kLabelLight, 0.4f);
+}
+
 }  // namespace zar::buttons
 
 namespace {
@@ -89,13 +100,7 @@ void ZARCheckBoxCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState state) {
     if (m_pFont) dc->TextOutA(m_pFont, &text, m_strText, GetTextAlign(), colour, 0.0f);
     return;
   }
-  if (marked) {
-    const ZARPicture mark(kMark, 0);
-    dc->CopyPictureAlpha(&mark, &markAt, 0.4f, ZARTrueColorDC::CopyNormal);
-  }
-  if (m_pFont)
-    dc->TextOutA(m_pFont, &text, m_strText, GetTextAlign(), IsDown() ? kLabelDark : kLabelLight,
-                 0.4f);
+  zar::buttons::PaintDisabledSelection(dc, *this, kMark, &markAt, marked, text);
 }
 
 ZARControl* ZARFrameCheckBoxCtrl::CreateFromResource(ZARDialog* dialog, FILE* file) {

@@ -14,6 +14,10 @@ namespace zar::buttons {
 // The labels of check boxes and radio buttons.
 extern const CLR kLabelLight;
 extern const CLR kLabelDark;
+// The disabled look of a selector's mark and label: the mark (when shown) at opacity 0.4, the
+// label faded, dark while the button is down.
+void PaintDisabledSelection(ZARTrueColorDC* dc, ZARButtonCtrl& button, int markPicture,
+                            ZARRect* markAt, bool marked, const ZARRect& text);
 }  // namespace zar::buttons
 
 class ZARCheckBoxCtrl : public ZARButtonCtrl {

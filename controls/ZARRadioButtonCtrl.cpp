@@ -125,13 +125,7 @@ void ZARRadioButtonCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState state
                    state == ButtonNormal ? kLabelLight : kLabelDark, 0.0f);
     return;
   }
-  if (dot) {
-    const ZARPicture picture(kDot, 0);
-    dc->CopyPictureAlpha(&picture, &dotAt, 0.4f, ZARTrueColorDC::CopyNormal);
-  }
-  if (m_pFont)
-    dc->TextOutA(m_pFont, &text, m_strText, GetTextAlign(), IsDown() ? kLabelDark : kLabelLight,
-                 0.4f);
+  zar::buttons::PaintDisabledSelection(dc, *this, kDot, &dotAt, dot, text);
 }
 
 ZAR_CONTROL_FAMILY(RadioButton) {

@@ -28,9 +28,7 @@ void PaintThreePieces(ZARTrueColorDC* dc, const ZARRect& rect, int left, int mid
 namespace {
 
 // Pictures of the face.
-enum { kInnerLeft = 1, kInnerMiddle = 2, kInnerRight = 3, kOuterLeft = 4, kOuterMiddle = 5,
-       kOuterRight = 6 };
-constexpr int kModulate = 8;
+enum { kInnerLeft = 1, kInnerMiddle = 2, kInnerRight = 3 };
 
 }  // namespace
 
@@ -43,12 +41,6 @@ ZARTextButtonCtrl::ZARTextButtonCtrl(ZARDialog* dialog, FILE* file, int defaultA
 
 ZARControl* ZARTextButtonCtrl::CreateFromResource(ZARDialog* dialog, FILE* file) {
   return Finished(new ZARTextButtonCtrl(dialog, file, 1));
-}
-
-void ZARTextButtonCtrl::PaintOuterFace(ZARTrueColorDC* dc) {
-  if (m_pParentDialog) m_pParentDialog->EraseBackground(dc, &m_rect);
-  zar::buttons::PaintThreePieces(dc, m_rect, kOuterLeft, kOuterMiddle, kOuterRight, 0,
-                                 ZARTrueColorDC::CopyNormal);
 }
 
 void ZARTextButtonCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState state) {
@@ -66,9 +58,7 @@ void ZARTextButtonCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState state)
     colour = CLR(128, 128, 128);
     intensity = 0.7f;
   }
-  if (!m_pFont) return;
-  const ZARRect text(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom - 3);
-  dc->TextOutA(m_pFont, &text, m_strText, GetTextAlign() | kModulate, colour, intensity);
+  PaintFaceText(dc, colour, intensity);
 }
 
 ZAR_CONTROL_FAMILY(TextButton) {

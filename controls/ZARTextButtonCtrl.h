@@ -21,10 +21,6 @@ class ZARTextButtonCtrl : public ZARButtonCtrl {
   static ZARControl* CreateFromResource(ZARDialog* dialog, FILE* file);
 
   void PaintButtonState(ZARTrueColorDC* dc, EButtonState state) override;
-
- protected:
-  // The background over the rectangle, then the outer face.
-  void PaintOuterFace(ZARTrueColorDC* dc);
 };
 
 namespace zar::buttons {
