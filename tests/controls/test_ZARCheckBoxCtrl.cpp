@@ -189,3 +189,31 @@ TEST_F(CheckTest, UpAndDownMoveTheSelectionAndTheFocus) {
 
 }  // namespace
 }  // namespace zar::btntest
+
+namespace zar::btntest {
+namespace {
+
+TEST_F(CheckTest, ProgrammaticSelectorsAreToggleButtonsWithTheirAlignment) {
+  auto dialog = Open(5);
+  // A check box made by the program draws its label from the left whatever it is given.
+  auto* box = new ZARCheckBoxCtrl(dialog.get(), 60, ZARRect(120, 10, 190, 24), 0, 2);
+  dialog->AddControl(box);
+  EXPECT_EQ(box->GetTextAlign(), 0);
+  EXPECT_TRUE(box->IsToggle());
+  // A radio button keeps its alignment.
+  auto* radio = new ZARRadioButtonCtrl(dialog.get(), 61, ZARRect(120, 30, 190, 44), 0, 2);
+  dialog->AddControl(radio);
+  EXPECT_EQ(radio->GetTextAlign(), 2);
+  EXPECT_TRUE(radio->IsToggle());
+  EXPECT_EQ(dialog->IsDlgButtonChecked(61), 0u);
+  // Last in the list, behind the check box: its group wraps to 50, 51 and 52 and ends at the
+  // check box on its other side.
+  dialog->CheckDlgButton(50, 1);
+  dialog->CheckDlgButton(61, 1);
+  EXPECT_EQ(States(*dialog, {50, 51, 52, 61}), "0001");
+  dialog->CheckDlgButton(50, 1);
+  EXPECT_EQ(States(*dialog, {50, 51, 52, 61}), "1000");
+}
+
+}  // namespace
+}  // namespace zar::btntest
