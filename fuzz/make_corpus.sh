@@ -32,9 +32,12 @@ mkdir -p fuzz/corpus/zrd
 "$build/tools/zarrc/zarrc" tests/fixtures/dialogs_malformed.zrc -o "$sets/dialogs_malformed"
 cp "$sets/dialogs.zrd" fuzz/corpus/zrd/dialogs
 cp "$sets/dialogs_malformed.zrd" fuzz/corpus/zrd/dialogs_malformed
-# The passive controls and nested groups (a template of the asan preset's fixtures).
-if [ -e build/asan/tests/zr/passive_controls.zrd ]; then
-  cp build/asan/tests/zr/passive_controls.zrd fuzz/corpus/zrd/passive_controls
-else
-  echo "make_corpus.sh: build/asan/tests/zr/passive_controls.zrd missing (build the asan preset first)" >&2
-fi
+# The passive controls and nested groups, and the buttons (templates of the asan preset's
+# fixtures).
+for name in passive_controls buttons; do
+  if [ -e "build/asan/tests/zr/$name.zrd" ]; then
+    cp "build/asan/tests/zr/$name.zrd" "fuzz/corpus/zrd/$name"
+  else
+    echo "make_corpus.sh: build/asan/tests/zr/$name.zrd missing (build the asan preset first)" >&2
+  fi
+done
