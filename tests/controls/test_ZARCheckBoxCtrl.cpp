@@ -109,6 +109,27 @@ TEST_F(CheckTest, AFrameCheckBoxTakesClicksOnItsTitleOnly) {
   EXPECT_EQ(dialog->IsDlgButtonChecked(45), 1u);
 }
 
+TEST_F(CheckTest, AFrameCheckBoxsStateChangeRepaintsItsTitleAlone) {
+  auto dialog = Open(2);
+  auto* frame = Get<ZARFrameCheckBoxCtrl>(*dialog, 45);
+  const ZARRect r = dialog->GetDlgItemRect(45);
+  const ZARRect title = frame->GetCheckBoxRect();
+  const core::Image before = Shown(*dialog, r);
+  dialog->CheckDlgButton(45, 1);
+  bench_.Pump();
+  const core::Image after = Shown(*dialog, r);
+  ASSERT_EQ(before.pixels.size(), after.pixels.size());
+  int changed = 0, outside = 0;
+  for (int y = 0; y < before.height; ++y)
+    for (int x = 0; x < before.width; ++x) {
+      if (before.At(x, y) == after.At(x, y)) continue;
+      ++changed;
+      if (!title.PtInRect(ZARPoint(r.left + x, r.top + y))) ++outside;
+    }
+  EXPECT_GT(changed, 0) << "the check mark";
+  EXPECT_EQ(outside, 0) << "the frame is drawn by full repaints only";
+}
+
 TEST_F(CheckTest, RadioGroupsEndAtOtherControlsAndWrapAroundTheList) {
   struct Case {
     int dialog;
