@@ -135,6 +135,9 @@ void BM_Present(benchmark::State& state) {
     return;
   }
   auto& driver = *screen->driver;
+  // Both modes' windows cover the same area; the one presenting must be on top, or the server
+  // clips its pixels away.
+  driver.restack(Screen::kId, 0);
   const zar::platform::PixelStore& store = screen->store;
   driver.present(Screen::kId, store.pixels, store.stride, kWidth, kHeight, 0, 0, kWidth, kHeight);
   driver.flush();
