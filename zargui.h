@@ -51,6 +51,7 @@
 #include "controls/ZARControl.h"
 #include "controls/ZARControlFactory.h"
 #include "controls/ZARCursor.h"
+#include "controls/ZAREditCtrl.h"
 #include "controls/ZARFrameCtrl.h"
 #include "controls/ZARGroupCtrl.h"
 #include "controls/ZARIconButtonCtrl.h"

@@ -59,8 +59,12 @@ bool ZARDialog::SetFocusControlID(int id) {
   ZARWnd::SetFocus();
   ZARControl* next = GetControlFromID(id);
   m_nFocusControl = next ? GetControlIndex(next) : -1;
-  // LoseFocus only acts on a control that has the focus: it is told once it no longer has it.
-  if (previous && previous != next) previous->MarkForRedraw();
+  // The previous control is told once it no longer has the focus: the base LoseFocus then does
+  // nothing, a control that keeps focus state (a caret, a selection) drops it.
+  if (previous && previous != next) {
+    previous->LoseFocus(false);
+    previous->MarkForRedraw();
+  }
   return next && next->HandlesFocus();
 }
 

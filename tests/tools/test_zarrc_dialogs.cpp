@@ -141,6 +141,25 @@ TEST(ZarrcDialogs, DialogRecordsOutOfOrderAreReported) {
       << all;
 }
 
+TEST(ZarrcDialogs, TheEditStatementWritesTheCommonRecordUnderType19AndDumpsBack) {
+  const SetImage image = Compile(
+      "LANGUAGE 1 DIALOG 1 { SIZE 100, 40 EDIT 5, 10, 10, 90, 29 FLAGS 0x800 ALIGN 2 "
+      "TEXT \"ab\" TOOLTIP \"t\" }");
+  const std::vector<uint8_t>& f = image.files[kDialogs];
+  // The record follows the dialog's 36-byte header behind the two-entry table.
+  size_t at = 264 + 4 + 36;
+  EXPECT_EQ(GetI32(f, at), 19) << "type";
+  // id..font 8 ints, the text 1 + 3 units, the tooltip 1 + 2 units: nothing of the field's own.
+  EXPECT_EQ(GetI32(f, at + 4), 32 + 4 + 6 + 4 + 4);
+  EXPECT_EQ(f.size(), at + 8 + 50);
+  ExpectRoundTrip(image, "edit");
+  ResourceSet decoded;
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", &decoded, &problems);
+  EXPECT_NE(PrintScript(decoded).find("EDIT 5, 10, 10, 90, 29"), std::string::npos)
+      << PrintScript(decoded);
+}
+
 }  // namespace
 
 TEST(ZarrcDialogs, ButtonRecordsCarryTheirFieldsAndDumpByTheirKeyword) {

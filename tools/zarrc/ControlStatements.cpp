@@ -23,6 +23,7 @@ const std::vector<ControlStatementSpec>& ControlStatements() {
       {"RADIOBUTTON", 17, {}},
       {"GROUP", 28, {}, true},
       {"FRAMECHECKBOX", 31, {}},
+      {"EDIT", 19, {}},
   };
   return table;
 }
