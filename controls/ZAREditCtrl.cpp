@@ -525,6 +525,15 @@ int ZAREditCtrl::TextWidth(int from, int to) const {
   return width;
 }
 
+int ZAREditCtrl::VisibleEnd(int from, int room) const {
+  // Characters from `from` until one no longer fits: text output draws nothing past the area,
+  // so a long text need not be laid out to its end.
+  const int length = GetTextLength();
+  int end = from, width = 0;
+  while (end < length && width <= room) width += m_pFont ? m_pFont->GetCharWidthA(m_strText[end++]) : 0;
+  return m_pFont ? end : length;
+}
+
 ZARPoint ZAREditCtrl::GetCursorPosition(ZARRect area) {
   int x = area.left + m_nTextOffset + TextWidth(m_nFirstVisible, m_nCaret);
   if (x > area.right) x = area.right;
@@ -603,7 +612,7 @@ void ZAREditCtrl::DoPaintControl(ZARTrueColorDC* dc, const ZARRect* rect) {
   pen.left += m_nTextOffset;
   const bool selectionShown = m_nSelLength > 0 && focused && !readOnly;
   if (!selectionShown) {
-    const unsigned short* visible = static_cast<const unsigned short*>(m_strText) + m_nFirstVisible;
+    const ZARString visible = Slice(m_nFirstVisible, VisibleEnd(m_nFirstVisible, area.right - pen.left));
     dc->TextOutA(m_pFont, &pen, visible, 0, focused || (m_bHovering && enabled) ? kTextDark : kTextLight,
                  enabled ? 1.0f : kDisabledOpacity);
   } else {
@@ -619,7 +628,7 @@ void ZAREditCtrl::DoPaintControl(ZARTrueColorDC* dc, const ZARRect* rect) {
     }
     if (TextWidth(m_nFirstVisible, selEnd) <= W) {
       const int from = m_nFirstVisible > selEnd ? m_nFirstVisible : selEnd;
-      dc->TextOutA(m_pFont, &pen, static_cast<const unsigned short*>(m_strText) + from, 0,
+      dc->TextOutA(m_pFont, &pen, Slice(from, VisibleEnd(from, area.right - pen.left)), 0,
                    kTextDark, 1.0f);
     }
   }

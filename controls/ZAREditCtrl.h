@@ -120,6 +120,9 @@ class ZAREditCtrl : public ZARControl, public ZARCursorHelper {
   void RestartBlink();
   // Inserts units at the caret and moves the caret past them.
   void InsertAtCaret(const unsigned short* units, int count);
+  // The end of the characters from `from` that reach into `room` pixels (the first that crosses
+  // its edge included).
+  int VisibleEnd(int from, int room) const;
   // The text between two indices, as a string of its own.
   ZARString Slice(int from, int to) const;
 
