@@ -32,9 +32,9 @@ mkdir -p fuzz/corpus/zrd
 "$build/tools/zarrc/zarrc" tests/fixtures/dialogs_malformed.zrc -o "$sets/dialogs_malformed"
 cp "$sets/dialogs.zrd" fuzz/corpus/zrd/dialogs
 cp "$sets/dialogs_malformed.zrd" fuzz/corpus/zrd/dialogs_malformed
-# The passive controls and nested groups, and the buttons (templates of the asan preset's
+# The passive controls and nested groups, the buttons and the edit fields (templates of the asan preset's
 # fixtures).
-for name in passive_controls buttons; do
+for name in passive_controls buttons edit; do
   if [ -e "build/asan/tests/zr/$name.zrd" ]; then
     cp "build/asan/tests/zr/$name.zrd" "fuzz/corpus/zrd/$name"
   else
