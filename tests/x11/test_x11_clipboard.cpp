@@ -1,7 +1,8 @@
 // The clipboard shared with other X clients through the CLIPBOARD selection, tested against a
 // real one (xclip): text we set is read by xclip as UTF8_STRING, STRING and TEXT, text xclip
 // sets arrives in the system code page, pictures travel as image/bmp, registered formats as
-// atoms of their name, and large data in pieces both ways.
+// atoms of their name, and large data in pieces both ways; an edit field's copy, cut and paste
+// reach the other client too.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -21,13 +22,16 @@
 #include <vector>
 
 #include "X11Fixture.h"
+#include "controls/ZAREditCtrl.h"
 #include "dragdrop/ZARBitmapClipboard.h"
 #include "dragdrop/ZARClipboard.h"
 #include "dragdrop/ZARTextClipboard.h"
 #include "platform/core/ClipboardConvert.h"
+#include "platform/core/InputSink.h"
 #include "platform/win/clipboard.h"
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/testkit/X11SelectionClient.h"
+#include "window/ZARDialog.h"
 
 extern char** environ;
 
@@ -276,6 +280,39 @@ TEST_F(ClipboardTest, RequestsAreAnsweredAsTheConventionsDescribe) {
   EXPECT_TRUE(obsolete.converted) << "without a property the target's name serves";
   EXPECT_EQ(obsolete.bytes, "multi \xE2\x82\xAC");
   EXPECT_FALSE(client.Convert("image/png").converted);
+}
+
+// The edit field's cut, copy and paste reach other X clients: what the field copies xclip
+// reads, and what xclip copies the field pastes.
+TEST_F(ClipboardTest, TextCopiedFromAnEditFieldPastesIntoAnotherClientAndBack) {
+  ZARDialog dialog(nullptr, -1);
+  ASSERT_TRUE(dialog.Create(WS_POPUP));
+  dialog.SetWindowPos(nullptr, 20, 20, 300, 40, SWP_NOZORDER);
+  dialog.ShowWindow(SW_SHOW);
+  auto* field = new ZAREditCtrl(&dialog, 5, ZARRect(10, 10, 290, 29), 0, 0);
+  dialog.AddControl(field);
+  field->SetText(W(u"copied from the f\u00E9ld"));
+  ASSERT_TRUE(field->SetFocus());
+  Settle();
+  // Ctrl+C as the keyboard sends it: the key-downs, and the control character they make.
+  auto chord = [&](int key) {
+    core::InputKey(VK_CONTROL, true);
+    core::InputKey(key, true);
+    core::InputKey(key, false);
+    core::InputKey(VK_CONTROL, false);
+    Settle();
+  };
+  chord('C');
+  EXPECT_EQ(Output({"-o", "-selection", "clipboard"}), "copied from the f\xC3\xA9ld");
+  // Cut too, and the field's text goes.
+  chord('X');
+  EXPECT_EQ(U(field->GetText()), u"");
+  EXPECT_EQ(Output({"-o", "-selection", "clipboard", "-t", "STRING"}), "copied from the f\xE9ld");
+  // Back: xclip's text pasted into the field.
+  ASSERT_TRUE(XclipOwns("from xclip \xC3\xA9", "UTF8_STRING"));
+  chord('V');
+  EXPECT_EQ(U(field->GetText()), u"from xclip \u00E9");
+  dialog.DestroyWindow();
 }
 
 }  // namespace
