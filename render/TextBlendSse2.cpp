@@ -56,37 +56,29 @@ inline __m128i Weights4(const uint8_t* coverage, const TextBlend& blend) {
   return _mm_setr_epi16(w[coverage[0]], w[coverage[1]], w[coverage[2]], w[coverage[3]], 0, 0, 0, 0);
 }
 
+// The last one to three pixels of a row (`count`), loaded and stored one or two at a time so
+// that nothing past the row is touched; the weights past it are 0. Nothing is touched when every
+// weight is 0.
 template <bool kModulate>
-void BlendRow(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBlend& blend) {
-  const __m128i colour =
-      _mm_setr_epi16(blend.blue, blend.green, blend.red, 0, blend.blue, blend.green, blend.red, 0);
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i t = Weights4(coverage + i, blend);
-    auto* p = reinterpret_cast<__m128i*>(pixels + i);
-    _mm_storeu_si128(p, Blend4(_mm_loadu_si128(p), t, colour, kModulate));
-  }
-  // The last one to three pixels, loaded and stored one or two at a time so that nothing past
-  // the row is touched; the weights past it are 0.
+inline void BlendTail(uint32_t* p, const uint8_t* coverage, size_t count, const TextBlend& blend,
+                      __m128i colour) {
   const uint8_t* w = blend.weight;
-  uint32_t* p = pixels + i;
-  switch (n - i) {
+  const __m128i t = _mm_setr_epi16(w[coverage[0]], count > 1 ? w[coverage[1]] : 0,
+                                   count > 2 ? w[coverage[2]] : 0, 0, 0, 0, 0, 0);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(t, _mm_setzero_si128())) == 0xFFFF) return;
+  switch (count) {
     case 1: {
-      const __m128i t = _mm_cvtsi32_si128(w[coverage[i]]);
       const __m128i r = Blend4(_mm_cvtsi32_si128(static_cast<int>(p[0])), t, colour, kModulate);
       p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(r));
       break;
     }
     case 2: {
-      const __m128i t = _mm_setr_epi16(w[coverage[i]], w[coverage[i + 1]], 0, 0, 0, 0, 0, 0);
       const __m128i r =
           Blend4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), t, colour, kModulate);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
       break;
     }
     case 3: {
-      const __m128i t =
-          _mm_setr_epi16(w[coverage[i]], w[coverage[i + 1]], w[coverage[i + 2]], 0, 0, 0, 0, 0);
       const __m128i s = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                            _mm_cvtsi32_si128(static_cast<int>(p[2])));
       const __m128i r = Blend4(s, t, colour, kModulate);
@@ -101,7 +93,7 @@ void BlendRow(uint32_t* pixels, const uint8_t* coverage, size_t n, const TextBle
 
 // A glyph's rows, four pixels at a time, with the colour set up once: a group whose weights are
 // all 0 is left alone, a plain group of full weight takes the colour over its fourth bytes, and
-// the rest blend as BlendRow does; so do the last one to three pixels of a row.
+// the rest blend through Blend4; so do the last one to three pixels of a row.
 template <bool kModulate>
 void BlendGlyph(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage, ptrdiff_t coverageStride,
                 size_t n, size_t rows, const TextBlend& blend) {
@@ -121,6 +113,11 @@ void BlendGlyph(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage, ptrdif
       std::memcpy(&four, coverage + i, 4);
       if (blend.identity) {
         if (four == 0) continue;
+        if (!kModulate && four == 0xFFFFFFFFu) {
+          auto* p = reinterpret_cast<__m128i*>(row + i);
+          _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), fourth), solid));
+          continue;
+        }
         t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
       } else {
         t = Weights4(coverage + i, blend);
@@ -133,11 +130,7 @@ void BlendGlyph(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage, ptrdif
       else
         _mm_storeu_si128(p, Blend4(s, t, colour, kModulate));
     }
-    if (groups < n) {
-      bool any = false;
-      for (size_t i = groups; i < n; ++i) any |= blend.weight[coverage[i]] != 0;
-      if (any) BlendRow<kModulate>(row + groups, coverage + groups, n - groups, blend);
-    }
+    if (groups < n) BlendTail<kModulate>(row + groups, coverage + groups, n - groups, blend, colour);
   }
 }
 
