@@ -74,64 +74,6 @@ bool ZARDialog::CreateFromTemplate(int style, ZARWnd* owner) {
   return hwnd && m_hWnd == hwnd;
 }
 
-namespace {
-
-// The dialog's owner: its parent, else the application's main window.
-ZARWnd* OwnerOf(ZARWnd* parent) {
-  if (parent) return parent;
-  CWinApp* app = AfxGetApp();
-  return app ? dynamic_cast<ZARWnd*>(app->m_pMainWnd) : nullptr;
-}
-
-}  // namespace
-
-bool ZARDialog::Create(int style) {
-  m_bModal = false;
-  return CreateFromTemplate(style, OwnerOf(GetParent()));
-}
-
-int ZARDialog::DoModal(int style) {
-  ::ReleaseCapture();
-  m_bModal = true;
-  CWinApp* app = AfxGetApp();
-  ZARWnd* owner = OwnerOf(GetParent());
-  if (app) app->EnableModeless(FALSE);
-  const bool ownerWasEnabled = owner && owner->IsWindow() && owner->IsWindowEnabled();
-  if (ownerWasEnabled) owner->EnableWindow(FALSE);
-  int result = -1;
-  if (CreateFromTemplate(style, owner) && m_hWnd) {
-    SetTimer(2, 1);
-    result = RunModalLoop(MLF_SHOWONIDLE);
-    if (m_hWnd) {
-      const bool wasActive = CWnd::GetActiveWindow() == this;
-      CWnd::SetWindowPos(nullptr, 0, 0, 0, 0,
-                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      if (ownerWasEnabled && owner->IsWindow()) owner->EnableWindow(TRUE);
-      if (wasActive && owner && owner->IsWindow()) owner->SetActiveWindow();
-      DestroyWindow();
-    } else if (ownerWasEnabled && owner->IsWindow()) {
-      owner->EnableWindow(TRUE);
-    }
-  } else if (ownerWasEnabled && owner->IsWindow()) {
-    owner->EnableWindow(TRUE);
-  }
-  if (app) app->EnableModeless(TRUE);
-  m_bModal = false;
-  return result;
-}
-
-void ZARDialog::EndDialog(int result) {
-  if (!m_hWnd) return;
-  if (m_bModal) {
-    EndModalLoop(result);
-    ::EndDialog(m_hWnd, result);
-    return;
-  }
-  ::EndDialog(m_hWnd, result);
-  // A modeless dialog has no loop to end: its window goes.
-  DestroyWindow();
-}
-
 bool ZARDialog::OnZARInitDialog() {
   InitialSetup();
   return true;
@@ -206,26 +148,6 @@ void ZARDialog::OnHelp() {}
 void ZARDialog::OnLoad() {}
 void ZARDialog::OnNew() {}
 void ZARDialog::OnSave() {}
-
-void ZARDialog::OnZARTimer(unsigned id) {
-  // Window timer n arrives as n; a control's platform timer (its identifier, below 60000)
-  // arrives wrapped below zero.
-  const unsigned platformId = id + static_cast<unsigned>(kTimerOffset);
-  if (platformId < static_cast<unsigned>(kTimerOffset)) {
-    if (ZARControl* control = GetControlFromID(static_cast<int>(platformId))) control->OnTimer();
-    return;
-  }
-  if (id == 2) {
-    if (IsWindowVisible()) ModalDialogIdleProcessing();
-    return;
-  }
-  ZARWnd::OnZARTimer(id);
-}
-
-void ZARDialog::ModalDialogIdleProcessing() {
-  if (ZARApplication* app = dynamic_cast<ZARApplication*>(AfxGetApp()))
-    app->ProcessWindowMessage(nullptr);
-}
 
 // What the window base and the message pump ask of dialogs.
 namespace zar::links {

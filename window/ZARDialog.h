@@ -7,9 +7,26 @@
 // The dialog's units: window/ZARDialog.cpp (life, creation, notifications),
 // window/ZARDialogLoad.cpp (the resource record and control creation),
 // window/ZARDialogControls.cpp (the control list and item accessors),
-// window/ZARDialogFocus.cpp (focus, capture and the pointer's way to the controls),
+// window/ZARDialogFocus.cpp (the keyboard focus and the capture on a control's behalf),
 // window/ZARDialogKeys.cpp (keys to the focus control, Tab, Enter and Escape),
+// window/ZARDialogMouse.cpp (the pointer's way to the controls, drags of the caption and frame),
+// window/ZARDialogResize.cpp (placement, even sizes, resize zones and constrained controls),
+// window/ZARDialogTooltips.cpp (the tooltip of the control under the pointer),
+// window/ZARDialogModal.cpp (the modal run, EndDialog and the modal idle timer),
+// window/ZARDialogDragDrop.cpp (drops routed to the control under the pointer),
 // window/ZARDialogPaint.cpp (the paint cycle, background, caption and frame).
+//
+// Input: a mouse event goes to the control that holds the capture (when it is enabled), else to
+// the controls under the pointer from the topmost down until one consumes it (its handler
+// returns false); what no control consumes is the dialog's own: a left-button drag of the
+// caption or client area moves the window, one of the frame resizes it. Keys go to the focus
+// control first; Tab and Shift+Tab move the focus, Enter and Escape call OnOK and OnCancel (of
+// the parent dialog for a child dialog).
+//
+// A close request from the window system (the system menu, the window manager's close button)
+// is not OnCancel: the platform dialog's default turns it into the command IDCANCEL, which
+// reaches ProcessZARMessage(2, 2, null, true) like every command. A host that wants the close
+// box to cancel handles that command; a modal dialog otherwise stays open.
 //
 // Dialog geometry is in window coordinates (frame and caption included); control rectangles are
 // in the dialog's client coordinates, which begin at the window's top-left.
@@ -51,6 +68,8 @@ class ZARDialog : public ZARWnd {
     IdOK = 1, IdCancel = 2, IdClose = 8, IdHelp = 9, IdLoad = 10, IdNew = 11, IdSave = 12,
   };
   enum { kFrameWidth = 6, kCaptionHeight = 14, kCaptionRows = 20 };
+  // Window timer 2 runs the application's idle step while a modal dialog runs, every 1 ms.
+  enum { kModalIdleTimer = 2, kModalIdlePeriod = 1 };
   // The largest window side the dialog makes a buffer for.
   static constexpr int kMaxWindowSide = 8192;
   // The identifiers GetNextFreeControlID hands out.
@@ -79,14 +98,33 @@ class ZARDialog : public ZARWnd {
   void InvalidateRect(ZARRect* rect) override;
   void Notify(int code, int id, void* data) override;
   bool ProcessAccelerators(unsigned key, unsigned repeatCount, unsigned flags) override;
+  void DisplayTooltip(const unsigned short* text) override;
+  void CloseTooltip() override;
+  bool OnZARLButtonDown(unsigned flags, ZARPoint point) override;
+  bool OnZARLButtonUp(unsigned flags, ZARPoint point) override;
+  bool OnZARLButtonDblClk(unsigned flags, ZARPoint point) override;
+  bool OnZARRButtonDown(unsigned flags, ZARPoint point) override;
+  bool OnZARRButtonUp(unsigned flags, ZARPoint point) override;
   bool OnZARMouseMove(unsigned flags, ZARPoint point) override;
+  bool OnZARSetCursor() override;
   void OnZARTimer(unsigned id) override;
   bool OnZARMouseWheel(unsigned flags, short delta, ZARPoint point) override;
   void OnZARKeyDown(unsigned key, unsigned repeatCount, unsigned flags) override;
   void OnZARKeyUp(unsigned key, unsigned repeatCount, unsigned flags) override;
   void OnZARChar(unsigned character, unsigned repeatCount, unsigned flags) override;
   void OnZARKillFocus(ZARWnd* newFocus) override;
+  void Activated() override;
+  // Width and height are rounded up to even numbers, then raised to the minimum size.
+  bool SetWindowPos(const ZARWnd* insertAfter, int x, int y, int cx, int cy, int flags) override;
+  // A new buffer, the constrained controls moved by the change of size, a full repaint.
+  void Resized(const ZARRect* previousWindowRect) override;
+  // A size the window system gave the window: made even and at least the minimum, and laid out.
+  void OnZARSize(unsigned type, int cx, int cy) override;
   bool ReleaseCapture() override;
+  // Drops go to the topmost enabled control under the pointer that takes the data's format.
+  HRESULT DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
+  HRESULT DragLeave() override;
+  HRESULT Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
 
   // The dialog's own slots, in order.
   virtual void DoEraseBackground(ZARTrueColorDC* dc, const ZARRect* rect);
@@ -170,6 +208,13 @@ class ZARDialog : public ZARWnd {
   void RedrawOverlappingControls(const ZARRect* rect);
   bool IsSuperviseOverlapps() const { return (m_nFlags & FlagSuperviseOverlaps) != 0; }
 
+  // The positions of the control whose tooltip is shown and of the one whose tooltip waits for
+  // the pointer to leave it; -1: none.
+  int GetTooltipControl() const { return m_nTooltipControl; }
+  int GetTooltipSuppressedControl() const { return m_nTooltipSuppressedControl; }
+  // The drag of the caption or frame in progress (ResizeNone also for a move).
+  EResizeType GetDragResizeType() const { return m_eResizeType; }
+
   int GetDialogNumber() const { return m_nDialogNumber; }
   int GetDialogFlags() const { return m_nFlags; }
   bool IsModal() const { return m_bModal; }
@@ -212,8 +257,26 @@ class ZARDialog : public ZARWnd {
   void ForgetPosition(int position);
   // The shared creation of Create and DoModal.
   bool CreateFromTemplate(int style, ZARWnd* owner);
+  // The mouse routing common to the button handlers: the capture control alone, else the
+  // enabled controls under the point from the topmost down until one consumes the event. True
+  // when the event goes on to the dialog's own step. `suppress` makes each control that gets the
+  // event the tooltip-suppressed control.
+  bool RouteButton(bool (ZARControl::*handler)(unsigned, ZARPoint), unsigned flags,
+                   ZARPoint point, bool suppress);
+  // The tooltip part of a mouse move; true when the move ends there with *result.
+  bool TrackTooltipOnMove(unsigned flags, ZARPoint point, bool* result);
+  // One step of a move or resize drag of the window, to the pointer at a screen point.
+  void DragWindowTo(ZARPoint screen);
+  // The size a window may take: even, then at least the minimum.
+  int EvenWidth(int width) const;
+  int EvenHeight(int height) const;
 
   bool m_bControlsDestroyed = false;
+  // Inside the dialog's own SetWindowPos: the size message it causes is served there.
+  bool m_bPlacing = false;
+  // The control a drag over the window last entered (a drop target); null: none.
+  ZARControl* m_pDropTarget = nullptr;
+  ZARPoint m_dropPoint{0, 0};  // where the drag was last, in client coordinates
   int m_bufferWidth = 0;
   int m_bufferHeight = 0;
 };

@@ -1,8 +1,7 @@
-// ZARDialog: the keyboard focus among the controls, the mouse capture on a control's behalf,
-// the pointer's way to the controls, and the geometry of placement and resizing.
+// ZARDialog: the keyboard focus among the controls and the mouse capture on a control's behalf.
 #include "controls/ZARControl.h"
-#include "platform/win/constants.h"
 #include "platform/win/window.h"
+#include "render/ZARTrueColorDC.h"
 #include "window/ZARDialog.h"
 
 int ZARDialog::GetCapture() { return m_nCaptureControl; }
@@ -127,60 +126,9 @@ void ZARDialog::SwitchFocusToPreviousControl() {
   ZARWnd::SetFocus(nullptr);
 }
 
-bool ZARDialog::GetTooltipFromPoint(ZARPoint point, int* position, unsigned short* buffer,
-                                    int size) {
-  for (int i = m_controls.GetSize() - 1; i >= 0; --i) {
-    ZARControl* control = m_controls[i];
-    if (!control->IsPointInControl(point)) continue;
-    if (!control->GetTooltip(buffer, size)) continue;
-    if (position) *position = i;
-    return true;
-  }
-  return false;
-}
-
-bool ZARDialog::OnZARMouseMove(unsigned flags, ZARPoint point) {
-  ZARWnd::OnZARMouseMove(flags, point);
-  if (m_nCaptureControl != -1)
-    if (ZARControl* capture = GetControlFromID(m_nCaptureControl))
-      return capture->OnMouseMove(flags, point);
-  // Every control under the pointer, topmost first, until one consumes the move.
-  for (int i = m_controls.GetSize() - 1; i >= 0; --i) {
-    if (i >= m_controls.GetSize()) continue;  // a handler removed controls
-    ZARControl* control = m_controls[i];
-    if (control->IsPointInControl(point) && !control->OnMouseMove(flags, point)) return false;
-  }
-  return true;
-}
-
-bool ZARDialog::ComputeIdealPosition(ZARPoint* point, const ZARSize& size) {
-  if (!point || !(m_nFlags & (FlagCentre | FlagParentRelative))) return false;
-  RECT work{0, 0, 0, 0};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const ZARPoint before = *point;
-  if (point->x + size.cx > work.right) point->x = work.right - size.cx;
-  if (point->y + size.cy > work.bottom) point->y = work.bottom - size.cy;
-  if (point->x < work.left) point->x = work.left;
-  if (point->y < work.top) point->y = work.top;
-  return point->x != before.x || point->y != before.y;
-}
-
-ZARWnd::EResizeType ZARDialog::GetResizeType(ZARPoint p) {
-  if ((m_nFlags & (FlagFrame | FlagResizable)) != (FlagFrame | FlagResizable)) return ResizeNone;
-  ZARRect w;
-  GetWindowRect(&w);
-  constexpr int edge = kFrameWidth, corner = 26;
-  if (p.x < w.left + edge)
-    return p.y < w.top + corner ? ResizeTopLeft : p.y < w.bottom - corner ? ResizeLeft
-                                                                         : ResizeBottomLeft;
-  if (p.x >= w.right - edge)
-    return p.y < w.top + corner ? ResizeTopRight : p.y < w.bottom - corner ? ResizeRight
-                                                                          : ResizeBottomRight;
-  if (p.y < w.top + edge)
-    return p.x < w.left + corner ? ResizeTopLeft : p.x >= w.right - corner ? ResizeTopRight
-                                                                          : ResizeTop;
-  if (p.y >= w.bottom - edge)
-    return p.x < w.left + corner ? ResizeBottomLeft
-                                 : p.x >= w.right - corner ? ResizeBottomRight : ResizeBottom;
-  return ResizeNone;
+void ZARDialog::Activated() {
+  // The caption bar shows whether the window is active.
+  if (!(m_nFlags & FlagCaption) || !m_pPixels) return;
+  ZARTrueColorDC dc(this);
+  DrawCaption(&dc);
 }
