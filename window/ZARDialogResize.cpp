@@ -86,6 +86,9 @@ void ZARDialog::Resized(const ZARRect* previous) {
   const bool hadBuffer = m_pPixels != nullptr;
   const int oldWidth = hadBuffer ? m_bufferWidth : (previous ? previous->Width() : 0);
   const int oldHeight = hadBuffer ? m_bufferHeight : (previous ? previous->Height() : 0);
+  // Before its set-up the dialog's buffer is the load's to make (a dialog without a resource has
+  // none).
+  if (!hadBuffer && !m_bSetupDone) return;
   ReleasePixelBuffer();
   ZARRect window;
   GetWindowRect(&window);
