@@ -103,9 +103,11 @@ class InputTest : public DialogTest {
     input->clear();
     return all;
   }
-  // A left press at a screen point whose drag detection sees the pointer move on to `to` at
-  // once (the move is injected while the detection waits): the press starts a drag.
-  void PressAndDrag(int x, int y, int toX, int toY) {
+  // A left press at a screen point whose drag detection sees the pointer move 3 pixels down and
+  // right at once (injected while the detection waits, which consumes it): the press starts a
+  // drag, and the moves that follow drag the window.
+  void PressAndDrag(int x, int y) {
+    const int toX = x + 3, toY = y + 3;
     bench_.MoveTo(x, y);
     bool fed = false;
     bench_.driver().SetIdleHook([&] {
