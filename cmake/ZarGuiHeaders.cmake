@@ -21,6 +21,7 @@ set(ZAR_INTERNAL_HEADER_PATTERNS
   "^window/TWndLinks\\.h$"
   "^controls/TControlLinks\\.h$"
   "^controls/PaintPieces\\.h$"    # the passive controls' shared drawing of pieces
+  "^controls/TDropTargetLinks\\.h$"
   # The drawing surface's primitives and their vector kernels.
   "^render/.*Kernels[A-Za-z0-9]*\\.h$"
   "^render/TextBlend\\.h$"
