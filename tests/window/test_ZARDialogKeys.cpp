@@ -146,5 +146,42 @@ TEST_F(KeysTest, EnterAndEscapeInATopLevelDialogAreItsOwn) {
   EXPECT_EQ(Joined(dialog->log), "OnOK; OnCancel; OnOK");
 }
 
+TEST_F(KeysTest, TheWheelReachesTheFocusControlWhereverThePointerIs) {
+  auto dialog = OpenFlagDialog(1);
+  struct Wheel : FocusBlock {
+    using FocusBlock::FocusBlock;
+    bool OnMouseWheel(unsigned, short delta, ZARPoint) override {
+      input->push_back(std::to_string(GetControlID()) + " Wheel " + std::to_string(delta));
+      return false;
+    }
+  };
+  dialog->AddControl(new Wheel(dialog.get(), 60, ZARRect(10, 30, 40, 40), input));
+  dialog->AddControl(new Wheel(dialog.get(), 63, ZARRect(130, 30, 160, 40), input));
+  bench_.MoveTo(40 + 20, 30 + 35);
+  input->clear();
+  bench_.Wheel(120);
+  EXPECT_EQ(Take(), "") << "no focus control: nobody";
+  dialog->SetFocusControlID(63);
+  bench_.Wheel(-240);
+  EXPECT_EQ(Take(), "63 Wheel -240") << "the focus control, not the one under the pointer";
+}
+
+TEST_F(KeysTest, TheCaptionShowsWhetherTheDialogIsActive) {
+  auto dialog = OpenFlagDialog(2);
+  // A point of the caption bar below its bevel and right of the title.
+  const int x = 40 + 180, y = 30 + 12;
+  ASSERT_TRUE(dialog->IsActive());
+  EXPECT_EQ(bench_.ScreenPixel(x, y), 0xC0C5D9u) << "active: (192, 197, 217)";
+  wndtest::ProbeWnd other;
+  ASSERT_TRUE(other.CreateTop(ZARRect(600, 400, 700, 500)));
+  bench_.Pump();
+  EXPECT_FALSE(dialog->IsActive());
+  EXPECT_EQ(bench_.ScreenPixel(x, y), 0xE6E7F1u) << "inactive: (230, 231, 241)";
+  other.DestroyWindow();
+  bench_.Pump();
+  EXPECT_TRUE(dialog->IsActive());
+  EXPECT_EQ(bench_.ScreenPixel(x, y), 0xC0C5D9u);
+}
+
 }  // namespace
 }  // namespace zar::dlgtest

@@ -30,6 +30,15 @@ class ModalDialog : public FlagDialog {
   PressBlock* button = nullptr;
 };
 
+// An owner that logs when it is disabled and enabled, beside its activation.
+class Owner : public wndtest::ProbeWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ENABLE) Log("Enable " + std::to_string(wParam));
+    return ProbeWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
 class ModalScriptTest : public InputTest {
  protected:
   // Runs the dialog modally; each time its loop waits, the next step runs. A loop still running
@@ -70,7 +79,7 @@ class ModalScriptTest : public InputTest {
 };
 
 TEST_F(ModalScriptTest, ReturnsEndDialogsValueWhileDelayedNotificationsKeepFlowing) {
-  wndtest::ProbeWnd owner;
+  Owner owner;
   ASSERT_TRUE(owner.CreateTop(ZARRect(0, 0, 400, 300), "owner"));
   // Another dialog, modeless, whose delayed notifications must not wait for the modal one.
   auto other = OpenFlagDialog(4);
@@ -99,6 +108,10 @@ TEST_F(ModalScriptTest, ReturnsEndDialogsValueWhileDelayedNotificationsKeepFlowi
   EXPECT_EQ(Joined(dialog.log), "InitDone; Message 1 50 0 true");
   EXPECT_FALSE(dialog.IsWindow()) << "the window is destroyed when the run ends";
   EXPECT_EQ(CWnd::GetActiveWindow(), &owner) << "the owner is active again";
+  // (The other dialog took the activation when it opened.) Disabled when the run begins; enabled
+  // before it takes the activation back, so that it can take it.
+  EXPECT_EQ(owner.Only({"Enable", "Activated"}),
+            "Activated 1; Activated 0; Enable 0; Enable 1; Activated 1");
   EXPECT_FALSE(dialog.IsModal());
 }
 
