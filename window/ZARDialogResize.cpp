@@ -84,11 +84,10 @@ void ZARDialog::Resized(const ZARRect* previous) {
   // buffer's), so that a size the window system gave first and the dialog corrected after is
   // followed once, in full.
   const bool hadBuffer = m_pPixels != nullptr;
-  const int oldWidth = hadBuffer ? m_bufferWidth : (previous ? previous->Width() : 0);
-  const int oldHeight = hadBuffer ? m_bufferHeight : (previous ? previous->Height() : 0);
-  // Before its set-up the dialog's buffer is the load's to make (a dialog without a resource has
-  // none).
-  if (!hadBuffer && !m_bSetupDone) return;
+  const int oldWidth = m_bufferWidth, oldHeight = m_bufferHeight;
+  // The buffer is the load's to make: a dialog whose load made none (no resource, a failed load)
+  // paints nothing, whatever its size.
+  if (!hadBuffer) return;
   ReleasePixelBuffer();
   ZARRect window;
   GetWindowRect(&window);
