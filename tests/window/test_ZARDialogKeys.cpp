@@ -183,5 +183,25 @@ TEST_F(KeysTest, TheCaptionShowsWhetherTheDialogIsActive) {
   EXPECT_EQ(bench_.ScreenPixel(x, y), 0xC0C5D9u);
 }
 
+TEST_F(KeysTest, LosingThePlatformFocusToAnotherWindowTakesTheFocusControlsFocus) {
+  auto dialog = OpenFlagDialog(1);
+  struct Told : FocusBlock {
+    using FocusBlock::FocusBlock;
+    void OnKillFocus() override { input->push_back(std::to_string(GetControlID()) + " KillFocus"); }
+  };
+  dialog->AddControl(new Told(dialog.get(), 60, ZARRect(10, 30, 40, 40), input));
+  ASSERT_TRUE(dialog->SetFocusControlID(60));
+  input->clear();
+  wndtest::ProbeWnd other;
+  ASSERT_TRUE(other.CreateTop(ZARRect(600, 400, 700, 500)));
+  ASSERT_TRUE(other.SetFocus());
+  bench_.Pump();
+  EXPECT_EQ(Take(), "60 KillFocus");
+  EXPECT_EQ(FocusId(*dialog), -1);
+  // Keys now reach the other window, not the dialog's controls.
+  bench_.Key(kEnter);
+  EXPECT_EQ(Joined(dialog->log), "InitDone");
+}
+
 }  // namespace
 }  // namespace zar::dlgtest
