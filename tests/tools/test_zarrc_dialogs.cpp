@@ -77,6 +77,11 @@ TEST(ZarrcDialogs, DumpCompilesBackToTheSameBytes) {
       // A control whose text has an embedded 0 and one given as bytes.
       "LANGUAGE 1 DIALOG 5 { PLAIN 1, 0, 0, 1, 1 TEXT \"a\\0b\" RECORD 7 HEX \"\" "
       "RECORD 1 HEX \"01000000\" } DIALOG 6 HEX \"ffffffff 00\"",
+      // The scroll bar and slider families, fields given in any order or left at 0.
+      "LANGUAGE 1 DIALOG 7 { HSCROLLBAR 1, 0, 0, 164, 14 MINIMUM \"0\" MAXIMUM \"100\" "
+      "LINESTEP \"5\" PAGESTEP \"25\" VSCROLLBAR 2, 0, 0, 14, 90 PAGESTEP \"0.5\" "
+      "MINIMUM \"-1e30\" SLIDER 3, 0, 0, 80, 25 MAXIMUM \"1\" BUDDY1 4 BUDDY2 -1 "
+      "PICTURESLIDER 4, 0, 0, 40, 40 FLAGS 0x2 MAXIMUM \"100\" LINESTEP \"1\" PICTURE 70 }",
   };
   for (const char* script : scripts) ExpectRoundTrip(Compile(script), script);
 }
@@ -205,4 +210,32 @@ TEST(ZarrcDialogs, ButtonRecordsCarryTheirFieldsAndDumpByTheirKeyword) {
                            "DOUBLEICONBUTTON 3, 30, 20, 54, 44", "ICON 7 FRAME 0 SECOND 500",
                            "REPEATBUTTON 4,", "CHECKBOX 5,", "RADIOBUTTON 6,", "FRAMECHECKBOX 7,"})
     EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+}
+
+// The family's fields land after the common record in record order, whatever order the script
+// gives them in; a field left out is 0.
+TEST(ZarrcDialogs, ScrollAndSliderFieldsAreWrittenInRecordOrder) {
+  struct Case {
+    const char* statement;
+    std::vector<uint32_t> tail;  // the body's last words
+  };
+  const uint32_t one = 0x3F800000u, hundred = 0x42C80000u, five = 0x40A00000u,
+                 quarter = 0x3E800000u;
+  const Case cases[] = {
+      {"HSCROLLBAR 1, 0, 0, 9, 9 PAGESTEP \"0.25\" MAXIMUM \"100\" LINESTEP \"5\" MINIMUM \"1\"",
+       {one, hundred, five, quarter}},
+      {"VSCROLLBAR 1, 0, 0, 9, 9 MAXIMUM \"1\"", {0, one, 0, 0}},
+      {"SLIDER 1, 0, 0, 9, 9 BUDDY2 -1 MAXIMUM \"100\" BUDDY1 7", {0, hundred, 0, 0, 7, 0xFFFFFFFFu}},
+      {"PICTURESLIDER 1, 0, 0, 9, 9 PICTURE 70 LINESTEP \"1\"", {0, 0, one, 0, 0, 0, 70}},
+  };
+  for (const Case& c : cases) {
+    const SetImage image = Compile(std::string("LANGUAGE 1 DIALOG 0 { ") + c.statement + " }");
+    const std::vector<uint8_t>& f = image.files[kDialogs];
+    // The one record runs to the end of the file; the common record is 10 words.
+    ASSERT_EQ(f.size() % 4, 0u) << c.statement;
+    const size_t body = f.size() - 4 * c.tail.size();
+    EXPECT_EQ(GetU32(f, body - 4 * 10 - 4), 40u + 4 * c.tail.size()) << c.statement << ": length";
+    for (size_t i = 0; i < c.tail.size(); ++i)
+      EXPECT_EQ(GetU32(f, body + 4 * i), c.tail[i]) << c.statement << ": word " << i;
+  }
 }
