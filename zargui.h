@@ -60,6 +60,8 @@
 #include "controls/ZARMouseHoverHelper.h"
 #include "controls/ZARPictureCtrl.h"
 #include "controls/ZARRadioButtonCtrl.h"
+#include "controls/ZARScrollBarCtrl.h"
+#include "controls/ZARSliderCtrl.h"
 #include "controls/ZARTextButtonCtrl.h"
 
 // Menus, accelerators and commands.
