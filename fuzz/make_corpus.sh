@@ -32,12 +32,13 @@ mkdir -p fuzz/corpus/zrd
 "$build/tools/zarrc/zarrc" tests/fixtures/dialogs_malformed.zrc -o "$sets/dialogs_malformed"
 cp "$sets/dialogs.zrd" fuzz/corpus/zrd/dialogs
 cp "$sets/dialogs_malformed.zrd" fuzz/corpus/zrd/dialogs_malformed
-# The passive controls and nested groups, the buttons and the edit fields (templates of the asan preset's
-# fixtures).
-for name in passive_controls buttons edit; do
+# The passive controls and nested groups, the buttons, the edit fields, the scroll bars and
+# sliders (templates of the asan preset's fixtures).
+for name in passive_controls buttons edit scroll; do
   if [ -e "build/asan/tests/zr/$name.zrd" ]; then
     cp "build/asan/tests/zr/$name.zrd" "fuzz/corpus/zrd/$name"
   else
     echo "make_corpus.sh: build/asan/tests/zr/$name.zrd missing (build the asan preset first)" >&2
   fi
 done
+cp "$sets/scroll_records.zrd" fuzz/corpus/zrd/scroll_records
