@@ -1,7 +1,8 @@
 // Scroll bars, sliders and picture sliders on a dialog read from zr/scroll (the default skin's
-// pictures): geometry, the records, the mouse (arrows, page areas, thumb drag, repetition under
-// the virtual clock), the wheel and keys with the notifications and positions they give, the
-// pointer confinement of a drag, buddies, and the looks against goldens.
+// pictures), driven through the bench as a user would: geometry, the records, the mouse
+// (arrows, page areas, thumb drag, repetition under the virtual clock), the wheel and keys with
+// the notifications and positions they give, the pointer confinement of a drag, buddies, and
+// the looks against goldens.
 #include <cmath>
 #include <limits>
 
@@ -37,15 +38,14 @@ class ScrollTest : public DialogTest {
   }
   // The pointer to a point of the dialog's client area.
   void MoveTo(ZARPoint p) { bench_.MoveTo(kDialogX + p.x, kDialogY + p.y); }
-  // The button goes down at the point: the platform's button state and the control's handler.
-  void PressOn(ZARControl* control, ZARPoint p) {
+  // The left button goes down at the point and up again, through the dialog's input routing.
+  void PressOn(ZARPoint p) {
     MoveTo(p);
     bench_.Press();
-    control->OnLButtonDown(MK_LBUTTON, p);
   }
-  void ReleaseOn(ZARControl* control, ZARPoint p) {
+  void ReleaseOn(ZARPoint p) {
+    MoveTo(p);
     bench_.Release();
-    control->OnLButtonUp(0, p);
   }
   // The notifications the dialog passed on, as "code id".
   std::string Notes() {
@@ -200,14 +200,14 @@ TEST_F(ScrollTest, ArrowsAndPageAreasStepAndRepeatWhileHeld) {
   };
   for (const Case& c : cases) {
     hbar->UpdatePosition(50, true);
-    PressOn(hbar, c.at);
+    PressOn(c.at);
     EXPECT_EQ(hbar->GetPosition(), c.once) << c.at.x;
     EXPECT_EQ(Notes(), "7:1") << "a click sends 7 only";
     bench_.Advance(499);
     EXPECT_EQ(hbar->GetPosition(), c.once) << c.at.x << ": no repeat before 500 ms";
     bench_.Advance(1);
     EXPECT_EQ(hbar->GetPosition(), c.afterFirstRepeat) << c.at.x;
-    ReleaseOn(hbar, c.at);
+    ReleaseOn(c.at);
     bench_.Advance(200);
     EXPECT_EQ(hbar->GetPosition(), c.afterFirstRepeat) << c.at.x << ": release stops it";
     Notes();
@@ -216,7 +216,7 @@ TEST_F(ScrollTest, ArrowsAndPageAreasStepAndRepeatWhileHeld) {
 
 TEST_F(ScrollTest, HeldTroughRepeatsEvery40msUntilTheThumbReachesThePointer) {
   hbar->UpdatePosition(0, true);  // thumb 26..52
-  PressOn(hbar, ZARPoint(150, 15));
+  PressOn(ZARPoint(150, 15));
   EXPECT_EQ(hbar->GetPosition(), 25.0f);
   bench_.Advance(500);
   EXPECT_EQ(hbar->GetPosition(), 50.0f);
@@ -226,12 +226,12 @@ TEST_F(ScrollTest, HeldTroughRepeatsEvery40msUntilTheThumbReachesThePointer) {
   EXPECT_EQ(hbar->GetPosition(), 100.0f);
   bench_.Advance(400);
   EXPECT_EQ(hbar->GetPosition(), 100.0f) << "the thumb covers the pointer";
-  ReleaseOn(hbar, ZARPoint(150, 15));
+  ReleaseOn(ZARPoint(150, 15));
 }
 
 TEST_F(ScrollTest, ThumbDragFollowsThePointerAndReturnsBeyondTheZone) {
   hbar->UpdatePosition(0, true);  // thumb 26..52
-  PressOn(hbar, ZARPoint(30, 15));
+  PressOn(ZARPoint(30, 15));
   EXPECT_TRUE(hbar->IsDragging());
   RECT clip{};
   ASSERT_TRUE(Clipped(&clip));
@@ -249,7 +249,7 @@ TEST_F(ScrollTest, ThumbDragFollowsThePointerAndReturnsBeyondTheZone) {
   MoveTo(ZARPoint(80, 20));
   EXPECT_EQ(hbar->GetPosition(), moved) << "back in the zone, the drag continues";
   Notes();
-  ReleaseOn(hbar, ZARPoint(80, 20));
+  ReleaseOn(ZARPoint(80, 20));
   EXPECT_FALSE(hbar->IsDragging());
   EXPECT_FALSE(Clipped(&clip)) << "released";
   EXPECT_EQ(Notes(), "4:1");
@@ -259,7 +259,7 @@ TEST_F(ScrollTest, VerticalThumbDragHasItsZoneToTheLeft) {
   vbar->UpdatePosition(0, true);
   ZARRect grab;
   vbar->GetGrabRect(&grab);
-  PressOn(vbar, ZARPoint(206, grab.top + 2));
+  PressOn(ZARPoint(206, grab.top + 2));
   ASSERT_TRUE(vbar->IsDragging());
   MoveTo(ZARPoint(206, grab.top + 32));
   const float moved = vbar->GetPosition();
@@ -268,7 +268,7 @@ TEST_F(ScrollTest, VerticalThumbDragHasItsZoneToTheLeft) {
   EXPECT_EQ(vbar->GetPosition(), 0.0f);
   MoveTo(ZARPoint(190, grab.top + 32));
   EXPECT_EQ(vbar->GetPosition(), moved);
-  ReleaseOn(vbar, ZARPoint(190, grab.top + 32));
+  ReleaseOn(ZARPoint(190, grab.top + 32));
 }
 
 TEST_F(ScrollTest, TheConfinedPointerIsReleasedWhenADragEndsOtherwise) {
@@ -286,7 +286,7 @@ TEST_F(ScrollTest, TheConfinedPointerIsReleasedWhenADragEndsOtherwise) {
     dialog->AddControl(bar);
     ZARRect grab;
     bar->GetGrabRect(&grab);
-    PressOn(bar, ZARPoint(grab.left + 2, 155));
+    PressOn(ZARPoint(grab.left + 2, 155));
     RECT clip{};
     ASSERT_TRUE(Clipped(&clip)) << c.what;
     c.end(bar);
@@ -301,7 +301,7 @@ TEST_F(ScrollTest, TheConfinedPointerIsReleasedWhenADragEndsOtherwise) {
   dialog->AddControl(bar);
   ZARRect grab;
   bar->GetGrabRect(&grab);
-  PressOn(bar, ZARPoint(grab.left + 2, 155));
+  PressOn(ZARPoint(grab.left + 2, 155));
   dialog->RemoveControl(bar);
   delete bar;
   RECT clip{};
@@ -347,7 +347,7 @@ TEST_F(ScrollTest, WheelAndKeysStepAndNotifySettled) {
 TEST_F(ScrollTest, SliderDragsFromAnywhereAndMovesItsBuddies) {
   // Slider 10..110: positions 0..10 over x = 19..109.
   slider->UpdatePosition(0, true);
-  PressOn(slider, ZARPoint(19, 60));
+  PressOn(ZARPoint(19, 60));
   ASSERT_TRUE(slider->IsDragging());
   EXPECT_NEAR(slider->GetPosition(), 0.0f, 1e-6);
   MoveTo(ZARPoint(64, 62));
@@ -359,7 +359,7 @@ TEST_F(ScrollTest, SliderDragsFromAnywhereAndMovesItsBuddies) {
   MoveTo(ZARPoint(64, 96));
   EXPECT_EQ(slider->GetPosition(), 0.0f) << "beyond the zone";
   Notes();
-  ReleaseOn(slider, ZARPoint(64, 96));
+  ReleaseOn(ZARPoint(64, 96));
   EXPECT_EQ(Notes(), "4:3");
   // Without clamping the buddies take the value as it is.
   slider->SetPosition(-7, false);
@@ -376,12 +376,12 @@ TEST_F(ScrollTest, SliderDragsFromAnywhereAndMovesItsBuddies) {
 TEST_F(ScrollTest, PictureSliderDragIsRelativeAndBlendsParts) {
   // 16 pixels wide: moving the pointer by 16 sweeps 0..100.
   dial->UpdatePosition(50, true);
-  PressOn(dial, ZARPoint(135, 58));
+  PressOn(ZARPoint(135, 58));
   MoveTo(ZARPoint(139, 58));
   EXPECT_NEAR(dial->GetPosition(), 75.0f, 1e-4);
   MoveTo(ZARPoint(127, 58));
   EXPECT_NEAR(dial->GetPosition(), 0.0f, 1e-4) << "clamped at the minimum";
-  ReleaseOn(dial, ZARPoint(127, 58));
+  ReleaseOn(ZARPoint(127, 58));
   // Position 55 of 0..100 with 11 parts: part 5 blended half-way into part 6.
   dial->UpdatePosition(55, true);
   MoveTo(ZARPoint(60, 150));
@@ -418,13 +418,13 @@ TEST_F(ScrollTest, LooksMatchTheirGoldens) {
       {"pressed", [](ScrollTest* t) {
          ZARRect g;
          t->hbar->GetGrabRect(&g);
-         t->PressOn(t->hbar, ZARPoint(g.left + 3, 16));
+         t->PressOn(ZARPoint(g.left + 3, 16));
        }},
       {"slider_hover", [](ScrollTest* t) {
          t->MoveTo(ZARPoint(50, 62));
          t->MoveTo(ZARPoint(51, 62));
        }},
-      {"slider_pressed", [](ScrollTest* t) { t->PressOn(t->slider, ZARPoint(40, 62)); }},
+      {"slider_pressed", [](ScrollTest* t) { t->PressOn(ZARPoint(40, 62)); }},
       {"disabled", [](ScrollTest* t) {
          for (int id = 1; id <= 4; ++id) t->dialog->EnableDlgItem(id, false);
        }},
@@ -437,8 +437,8 @@ TEST_F(ScrollTest, LooksMatchTheirGoldens) {
                                       ZAR_TEST_OUTPUT_DIR, std::string("scroll_") + look.name),
               "")
         << look.name;
-    if (hbar->IsDragging()) ReleaseOn(hbar, ZARPoint(60, 16));
-    if (slider->IsDragging()) ReleaseOn(slider, ZARPoint(40, 62));
+    if (hbar->IsDragging()) ReleaseOn(ZARPoint(60, 16));
+    if (slider->IsDragging()) ReleaseOn(ZARPoint(40, 62));
     MoveTo(ZARPoint(60, 190));
     dialog->UpdateWindow();
     bench_.Pump();
