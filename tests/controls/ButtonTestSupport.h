@@ -1,6 +1,6 @@
 // Shared pieces of the button tests: the application on the headless bench with zr/buttons
-// (the default skin and dialogs of buttons), pointer and button steps in a dialog's own
-// coordinates, and crops of what reached a dialog's window.
+// (the default skin and dialogs of buttons), pointer, button and key steps through the bench in
+// a dialog's own coordinates, and crops of what reached a dialog's window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,29 +26,30 @@ class ButtonTest : public dlgtest::DialogTest {
   static constexpr int kLeft = 40, kTop = 30;
 
   void Move(int x, int y) { bench_.MoveTo(kLeft + x, kTop + y); }
-  // A button going down or up at a point of the dialog: to the control holding the dialog's
-  // capture, else to the topmost control under the point, as the dialog routes it.
-  bool Down(ZARDialog& dialog, int x, int y, unsigned flags = 0, bool right = false) {
-    ZARControl* target = Target(dialog, ZARPoint(x, y));
-    const bool result = !target || (right ? target->OnRButtonDown(flags, ZARPoint(x, y))
-                                          : target->OnLButtonDown(flags, ZARPoint(x, y)));
-    bench_.Pump();
-    return result;
+  // A button going down or up at a point of the dialog, through the bench: the pointer moves
+  // there, the keys of the flags (Shift 0x4, Ctrl 0x8) are held around the button's change.
+  bool Down(ZARDialog&, int x, int y, unsigned flags = 0, bool right = false) {
+    Move(x, y);
+    HoldKeys(flags, true);
+    bench_.Press(right ? test::MouseButton::Right : test::MouseButton::Left);
+    HoldKeys(flags, false);
+    return true;
   }
-  bool Up(ZARDialog& dialog, int x, int y, unsigned flags = 0, bool right = false) {
-    ZARControl* target = Target(dialog, ZARPoint(x, y));
-    const bool result = !target || (right ? target->OnRButtonUp(flags, ZARPoint(x, y))
-                                          : target->OnLButtonUp(flags, ZARPoint(x, y)));
-    // The button-up message the dialog handled: the next run of the loop reaches idle.
-    ::PostMessageA(dialog.GetSafeHwnd(), WM_NULL, 0, 0);
-    return result;
+  bool Up(ZARDialog&, int x, int y, unsigned flags = 0, bool right = false) {
+    Move(x, y);
+    HoldKeys(flags, true);
+    bench_.Release(right ? test::MouseButton::Right : test::MouseButton::Left);
+    HoldKeys(flags, false);
+    return true;
   }
-  static ZARControl* Target(ZARDialog& dialog, ZARPoint point) {
-    if (dialog.GetCapture() != -1)
-      if (ZARControl* capture = dialog.GetControlFromID(dialog.GetCapture())) return capture;
-    for (int i = dialog.GetControlCount() - 1; i >= 0; --i)
-      if (dialog.GetControlAt(i)->IsPointInControl(point)) return dialog.GetControlAt(i);
-    return nullptr;
+  void HoldKeys(unsigned flags, bool down) {
+    for (const auto& key : {std::make_pair(0x4u, VK_SHIFT), std::make_pair(0x8u, VK_CONTROL)})
+      if (flags & key.first) {
+        if (down)
+          bench_.KeyDown(key.second);
+        else
+          bench_.KeyUp(key.second);
+      }
   }
   template <class T>
   static T* Get(ZARDialog& dialog, int id) {

@@ -1,6 +1,6 @@
-// Push buttons driven as a user drives them: the pointer through the dialog's capture, the left
-// button, the space bar and time on the virtual clock; what the dialog hears and what its window
-// shows at each step.
+// Push buttons driven as a user drives them on the bench: the pointer through the dialog's
+// capture, the mouse buttons, the space bar and time on the virtual clock; what the dialog hears
+// and what its window shows at each step.
 #include "controls/ZARAutoRepeatButtonCtrl.h"
 #include "controls/ZARTextButtonCtrl.h"
 #include "platform/win/messages.h"
@@ -9,8 +9,25 @@
 namespace zar::btntest {
 namespace {
 
+// A dialog that tells whether OnOK runs while the button-up message is being handled, or later.
+class RoadDialog : public TestDialog {
+ public:
+  using TestDialog::TestDialog;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_LBUTTONUP) return TestDialog::WindowProc(message, wParam, lParam);
+    inButtonUp = true;
+    const LRESULT result = TestDialog::WindowProc(message, wParam, lParam);
+    inButtonUp = false;
+    return result;
+  }
+  void OnOK() override { log.push_back(inButtonUp ? "OnOK in the button-up" : "OnOK"); }
+  bool inButtonUp = false;
+};
+
 TEST_F(ButtonTest, TheRoadOfAClickOnOK) {
-  auto dialog = Open(1);
+  auto dialog = std::make_unique<RoadDialog>(1);
+  ASSERT_TRUE(dialog->Create(WS_POPUP));
+  bench_.Pump();
   auto* ok = Get<ZARTextButtonCtrl>(*dialog, 1);
   ASSERT_NE(ok, nullptr);
   const core::Image plain = Repainted(*dialog, 1);
@@ -23,20 +40,17 @@ TEST_F(ButtonTest, TheRoadOfAClickOnOK) {
     int capture;
     int focus;
     ZARButtonCtrl::EButtonState look;
-    bool painted;  // the step ran the message loop, which painted the window
   };
   const Step steps[] = {
       {"the pointer enters", [&] { Move(50, 48); }, "Message 9 1 1 true", 1, -1,
-       ZARButtonCtrl::ButtonHover, true},
-      {"it moves inside", [&] { Move(60, 50); }, "", 1, -1, ZARButtonCtrl::ButtonHover, true},
+       ZARButtonCtrl::ButtonHover},
+      {"it moves inside", [&] { Move(60, 50); }, "", 1, -1, ZARButtonCtrl::ButtonHover},
       {"the left button goes down", [&] { Down(*dialog, 60, 50); }, "", 1, 1,
-       ZARButtonCtrl::ButtonPressed, true},
-      {"it comes up inside: the action waits for the idle step",
-       [&] { Up(*dialog, 60, 50); }, "", 1, 1, ZARButtonCtrl::ButtonNormal, false},
-      {"the next idle step delivers code 1", [&] { bench_.Pump(); }, "OnOK", 1, 1,
-       ZARButtonCtrl::ButtonNormal, true},
+       ZARButtonCtrl::ButtonPressed},
+      {"it comes up inside: code 1 reaches OnOK at the idle step after the button-up",
+       [&] { Up(*dialog, 60, 50); }, "OnOK", 1, 1, ZARButtonCtrl::ButtonNormal},
       {"the pointer leaves", [&] { Move(10, 100); }, "Message 9 1 0 true", -1, 1,
-       ZARButtonCtrl::ButtonNormal, true},
+       ZARButtonCtrl::ButtonNormal},
   };
   core::Image hover, pressed;
   for (const Step& step : steps) {
@@ -47,7 +61,6 @@ TEST_F(ButtonTest, TheRoadOfAClickOnOK) {
     ZARControl* focus = dialog->GetFocusControl();
     EXPECT_EQ(focus ? focus->GetControlID() : -1, step.focus) << step.what;
     EXPECT_EQ(ok->CurrentState(), step.look) << step.what;
-    if (!step.painted) continue;
     // The window shows the look: the plain one exactly when the look is normal.
     const core::Image shown = ShownControl(*dialog, 1);
     EXPECT_EQ(shown == plain, step.look == ZARButtonCtrl::ButtonNormal) << step.what;

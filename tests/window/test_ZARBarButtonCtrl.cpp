@@ -68,10 +68,9 @@ TEST_F(ButtonTest, EachBarButtonAndTheCloseButtonReachTheirHandler) {
     const int x = r.left + 10, y = r.top + 8;
     Move(x, y);
     ASSERT_EQ(dialog->GetCapture(), c.id);
+    const size_t mark = dialog->log.size();
     Down(*dialog, x, y);
     Up(*dialog, x, y);
-    const size_t mark = dialog->log.size();
-    bench_.Pump();
     EXPECT_EQ(LogFrom(*dialog, mark), c.handler) << c.id;
     Move(100, 120);
   }
