@@ -1,5 +1,7 @@
 #include "examples/demo/DemoDialogs.h"
 
+#include <cstdint>
+
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoIds.h"
 #include "platform/win/constants.h"
@@ -9,8 +11,22 @@ namespace zar::demo {
 
 namespace {
 
-// The dialogs' own notification of a click (a button's action).
+// The controls' notifications the dialogs answer: an action (a click, a check change) and a step
+// of the auto-repeat button (its data the step's number, -1 at the release).
 constexpr int kActionCode = 1;
+constexpr int kRepeatCode = 8;
+
+std::u16string ToText(const ZARString& s) {
+  std::u16string text;
+  for (const unsigned short* p = s; p && *p; ++p) text.push_back(static_cast<char16_t>(*p));
+  return text;
+}
+
+std::u16string Number(int n) {
+  std::u16string text;
+  for (char c : std::to_string(n)) text.push_back(static_cast<char16_t>(c));
+  return text;
+}
 
 }  // namespace
 
@@ -37,20 +53,60 @@ void TDemoMainDialog::OnClose() {
 }
 
 bool TDemoMainDialog::ProcessZARMessage(int code, int id, void* data, bool flag) {
-  if (code == kActionCode) {
-    switch (id) {
-      case kOpenModalButton:
-        RunModalDialog();
-        return true;
-      case kOpenResizableButton:
-        m_app->Record("open resizable");
-        m_app->OpenResizableDialog();
-        return true;
-      default:
-        break;
-    }
-  }
+  if (OnAction(code, id, data)) return true;
   return ZARDialog::ProcessZARMessage(code, id, data, flag);
+}
+
+bool TDemoMainDialog::OnAction(int code, int id, void* data) {
+  if (code == kRepeatCode && id == kRepeatButton) {
+    if (reinterpret_cast<intptr_t>(data) > 0) {
+      ++m_repeatCount;
+      SetItemText(kRepeatLabel, kStringRepeated, Number(m_repeatCount));
+    }
+    return true;
+  }
+  if (code != kActionCode) return false;
+  switch (id) {
+    case kOpenModalButton:
+      RunModalDialog();
+      return true;
+    case kOpenResizableButton:
+      m_app->Record("open resizable");
+      m_app->OpenResizableDialog();
+      SetStatus(kStringResizableOpen);
+      return true;
+    case kTwoStateCheckBox:
+    case kThreeStateCheckBox: {
+      const unsigned state = IsDlgButtonChecked(id);
+      m_app->Record("check " + std::to_string(id) + " " + std::to_string(state));
+      SetItemText(kStatusLabel, id == kTwoStateCheckBox ? kStringTwoStates : kStringThreeStates,
+                  String(kStringOff + static_cast<int>(state > 2 ? 2 : state)));
+      return true;
+    }
+    case kGroupCheckBox:
+      ShowDlgItem(kGroup, IsDlgButtonChecked(id) != 0);
+      return true;
+    case kRadioSmall:
+    case kRadioMedium:
+    case kRadioLarge:
+      m_app->Record("radio " + std::to_string(id));
+      SetItemText(kStatusLabel, kStringSize, String(kStringSmall + id - kRadioSmall));
+      return true;
+    case kToggleButton:
+      SetItemText(kStatusLabel, kStringToggle, String(kStringUp + (IsDlgButtonChecked(id) ? 1 : 0)));
+      return true;
+    case kIconButton:
+      m_app->Record("icon button");
+      SetStatus(kStringIconButton);
+      return true;
+    case kDoubleIconButton:
+    case kDoubleIconSecondAction:
+      m_app->Record("double icon " + std::to_string(id));
+      SetStatus(id == kDoubleIconButton ? kStringDoubleFirst : kStringDoubleSecond);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TDemoMainDialog::RunModalDialog() {
@@ -63,13 +119,20 @@ void TDemoMainDialog::RunModalDialog() {
   SetStatus(m_lastModalResult == ZARDialog::IdOK ? kStringModalOK : kStringModalCancel);
 }
 
-void TDemoMainDialog::SetStatus(int stringId) {
-  SetDlgItemTextA(kStatusLabel, m_app->GetString(stringId));
+void TDemoMainDialog::SetStatus(int stringId) { SetItemText(kStatusLabel, stringId, u""); }
+
+std::u16string TDemoMainDialog::String(int id) { return ToText(m_app->GetString(id)); }
+
+void TDemoMainDialog::SetItemText(int id, int stringId, const std::u16string& argument) {
+  std::u16string text = String(stringId);
+  const size_t at = text.find(u"%s");
+  if (at != std::u16string::npos) text.replace(at, 2, argument);
+  SetDlgItemTextA(id, reinterpret_cast<const unsigned short*>(text.c_str()));
 }
 
-std::u16string TDemoMainDialog::GetStatusText() {
-  unsigned short buffer[256] = {};
-  GetDlgItemTextA(kStatusLabel, buffer, 256);
+std::u16string TDemoMainDialog::GetItemText(int id) {
+  unsigned short buffer[512] = {};
+  GetDlgItemTextA(id, buffer, 512);
   std::u16string text;
   for (const unsigned short* p = buffer; *p; ++p) text.push_back(static_cast<char16_t>(*p));
   return text;

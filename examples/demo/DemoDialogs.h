@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/demo/DemoIds.h"
 #include "window/ZARDialog.h"
 
 namespace zar::demo {
@@ -26,16 +27,25 @@ class TDemoMainDialog : public ZARDialog {
 
   // The result of the last modal run (-1 before the first), and the status line's text.
   int GetLastModalResult() const { return m_lastModalResult; }
-  std::u16string GetStatusText();
+  std::u16string GetStatusText() { return GetItemText(kStatusLabel); }
+  std::u16string GetItemText(int id);
+  // The auto-repeat button's steps counted so far.
+  int GetRepeatCount() const { return m_repeatCount; }
   // The modal dialog while it runs, else null.
   ZARDialog* GetModalDialog() { return m_modal; }
 
  private:
   void SetStatus(int stringId);
+  // The string with its %s replaced by the argument.
+  void SetItemText(int id, int stringId, const std::u16string& argument);
+  std::u16string String(int id);
   void RunModalDialog();
+  // A button's action or step: true when it was one of the main dialog's.
+  bool OnAction(int code, int id, void* data);
 
   TDemoApplication* m_app;
   int m_lastModalResult = -1;
+  int m_repeatCount = 0;
   ZARDialog* m_modal = nullptr;
 };
 

@@ -15,12 +15,32 @@ enum {
 enum {
   kOpenModalButton = 101,
   kOpenResizableButton = 102,
+  kRepeatButton = 103,
+  kRepeatLabel = 104,
+  kIconButton = 105,
+  kDoubleIconButton = 106,
+  kToggleButton = 108,
+  kDoubleIconSecondAction = 109,
+  kTwoStateCheckBox = 110,
+  kThreeStateCheckBox = 111,
+  kGroupCheckBox = 112,
+  kRadioSmall = 120,
+  kRadioMedium = 121,
+  kRadioLarge = 122,
+  kGroup = 140,
+  kGroupLabel = 141,
   kStatusLabel = 150,
+};
+
+// Controls of the modal dialog.
+enum {
+  kModalCheckBox = 211,
 };
 
 // Controls of the resizable dialog.
 enum {
   kResizableCloseButton = 301,
+  kResizableFrame = 303,
 };
 
 // The demo's own strings.
@@ -29,6 +49,18 @@ enum {
   kStringReady = 101,
   kStringModalOK = 102,
   kStringModalCancel = 103,
+  kStringRepeated = 104,
+  kStringTwoStates = 105,
+  kStringThreeStates = 106,
+  kStringSize = 107,
+  kStringToggle = 108,
+  kStringIconButton = 109,
+  kStringDoubleFirst = 110,
+  kStringDoubleSecond = 111,
+  kStringResizableOpen = 112,
+  kStringOff = 120,   // 121 on, 122 undecided: by check state
+  kStringSmall = 123,  // 124 medium, 125 large: by radio button
+  kStringUp = 126,     // 127 down
 };
 
 }  // namespace zar::demo

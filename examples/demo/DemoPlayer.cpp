@@ -16,7 +16,12 @@ constexpr uint64_t kMaxIdleCalls = 2000000;
 
 }  // namespace
 
-void TDemoPlayer::MoveTo(POINT screen) { core::InputPointerMove(screen.x, screen.y); }
+void TDemoPlayer::MoveTo(POINT screen) {
+  m_pointer = screen;
+  core::InputPointerMove(screen.x, screen.y);
+}
+
+void TDemoPlayer::MoveBy(int dx, int dy) { MoveTo(POINT{m_pointer.x + dx, m_pointer.y + dy}); }
 
 void TDemoPlayer::Button(bool down) { core::InputPointerButton(core::MouseButton::Left, down); }
 
@@ -48,17 +53,9 @@ bool TDemoPlayer::Idle(const std::vector<TDemoStep>& steps, uint64_t minimumMs) 
     m_driver.SetClock(m_waitUntil);
     return true;
   }
-  if (m_checkDue) {
-    m_checkDue = false;
-    const TDemoStep& done = steps[m_next - 1];
-    if (done.check) {
-      const std::string wrong = done.check(m_app);
-      if (!wrong.empty()) {
-        m_result->failure = "step " + std::to_string(m_next) + " (" + done.what + "): " + wrong;
-        Quit();
-        return true;
-      }
-    }
+  if (m_checkDue && !CheckLastStep(steps)) {
+    Quit();
+    return true;
   }
   if (m_next < steps.size()) {
     const TDemoStep& step = steps[m_next++];
@@ -72,6 +69,24 @@ bool TDemoPlayer::Idle(const std::vector<TDemoStep>& steps, uint64_t minimumMs) 
   }
   Quit();
   return true;
+}
+
+bool TDemoPlayer::CheckLastStep(const std::vector<TDemoStep>& steps) {
+  m_checkDue = false;
+  const TDemoStep& done = steps[m_next - 1];
+  if (!done.check) return true;
+  const std::string wrong = done.check(m_app);
+  if (wrong.empty()) return true;
+  m_result->failure = "step " + std::to_string(m_next) + " (" + done.what + "): " + wrong;
+  return false;
+}
+
+void TDemoPlayer::Finish(const std::vector<TDemoStep>& steps) {
+  if (!m_result->failure.empty()) return;
+  if (m_checkDue && !CheckLastStep(steps)) return;
+  if (m_next < steps.size())
+    m_result->failure = "step " + std::to_string(m_next + 1) + " (" + steps[m_next].what +
+                        "): the loop ended before it";
 }
 
 TDemoRunResult PlayDemoScript(TDemoApplication& app, headless::HeadlessDriver& driver,
@@ -90,6 +105,7 @@ TDemoRunResult PlayDemoScript(TDemoApplication& app, headless::HeadlessDriver& d
   });
   result.exitCode = app.Start(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
   driver.SetIdleHook(nullptr);
+  player.Finish(steps);
   result.virtualMs = driver.nowMs() - start;
   return result;
 }

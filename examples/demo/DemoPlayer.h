@@ -55,6 +55,7 @@ class TDemoPlayer {
 
   TDemoApplication& app() { return m_app; }
   void MoveTo(POINT screen);
+  void MoveBy(int dx, int dy);
   void Button(bool down);
   void Key(int vk, bool down);
   // Lets that much virtual time pass (timers fire on the way).
@@ -65,8 +66,14 @@ class TDemoPlayer {
 
   // The idle hook's work: true when it did something.
   bool Idle(const std::vector<TDemoStep>& steps, uint64_t minimumMs);
+  // Once the loop has ended: the check of a last step that ended it, and a script that was cut
+  // short.
+  void Finish(const std::vector<TDemoStep>& steps);
 
  private:
+  // The check of the step played last; false (with the failure noted) when it went wrong.
+  bool CheckLastStep(const std::vector<TDemoStep>& steps);
+
   TDemoApplication& m_app;
   headless::HeadlessDriver& m_driver;
   TDemoRunResult* m_result;
@@ -74,6 +81,7 @@ class TDemoPlayer {
   bool m_checkDue = false;  // the step before m_next is still to be checked
   uint64_t m_waitUntil = 0;
   bool m_quitPosted = false;
+  POINT m_pointer{0, 0};
 };
 
 }  // namespace zar::demo

@@ -4,14 +4,89 @@
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoDialogs.h"
 #include "examples/demo/DemoIds.h"
+#include "platform/win/constants.h"
+#include "window/ZARTooltip.h"
 
 namespace zar::demo {
 
 namespace {
 
 using Check = std::function<std::string(TDemoApplication&)>;
+using DialogOf = ZARDialog* (*)(TDemoApplication&);
+
+ZARDialog* Main(TDemoApplication& app) { return app.GetMainDialog(); }
+ZARDialog* Modal(TDemoApplication& app) {
+  return app.GetMainDialog() ? app.GetMainDialog()->GetModalDialog() : nullptr;
+}
+ZARDialog* Resizable(TDemoApplication& app) { return app.GetResizableDialog(); }
 
 std::string Expect(bool ok, const std::string& otherwise) { return ok ? "" : otherwise; }
+
+// A point of a control on the screen: (dx, dy) from its top-left corner, its centre for -1.
+struct Target {
+  DialogOf dialog;
+  int id;
+  int dx = -1, dy = -1;
+};
+
+bool Locate(TDemoApplication& app, const Target& target, POINT* point) {
+  ZARDialog* dialog = target.dialog(app);
+  if (!dialog || !dialog->GetControlFromID(target.id)) return false;
+  ZARRect window;
+  dialog->GetWindowRect(&window);
+  const ZARRect c = dialog->GetDlgItemRect(target.id);
+  point->x = window.left + (target.dx < 0 ? (c.left + c.right) / 2 : c.left + target.dx);
+  point->y = window.top + (target.dy < 0 ? (c.top + c.bottom) / 2 : c.top + target.dy);
+  return true;
+}
+
+void Append(std::vector<TDemoStep>* steps, std::vector<TDemoStep> more) {
+  for (TDemoStep& step : more) steps->push_back(std::move(step));
+}
+
+// The pointer goes to the target; a control that is not there fails the step.
+TDemoStep MoveTo(const std::string& what, Target target, Check check = nullptr) {
+  auto missing = std::make_shared<bool>(false);
+  return {"move to " + what,
+          [target, missing](TDemoPlayer& p) {
+            POINT point{};
+            *missing = !Locate(p.app(), target, &point);
+            if (!*missing) p.MoveTo(point);
+          },
+          [what, missing, check](TDemoApplication& app) {
+            if (*missing) return "there is no " + what;
+            return check ? check(app) : std::string();
+          }};
+}
+
+TDemoStep MoveBy(const std::string& what, int dx, int dy) {
+  return {what, [dx, dy](TDemoPlayer& p) { p.MoveBy(dx, dy); }, nullptr};
+}
+
+TDemoStep Press(Check check = nullptr) {
+  return {"press", [](TDemoPlayer& p) { p.Button(true); }, check};
+}
+
+TDemoStep Release(const std::string& what, Check check = nullptr) {
+  return {"release on " + what, [](TDemoPlayer& p) { p.Button(false); }, check};
+}
+
+// Move, press, release, and the check once a moment has passed: a modal dialog's loop delivers
+// the button's notification from its own idle timer.
+std::vector<TDemoStep> Click(const std::string& what, Target target, Check check) {
+  return {MoveTo(what, target), Press(), Release(what),
+          {"a moment after the click on " + what, [](TDemoPlayer& p) { p.Wait(20); },
+           std::move(check)}};
+}
+
+TDemoStep Key(const std::string& what, int vk, Check check = nullptr) {
+  return {"key " + what,
+          [vk](TDemoPlayer& p) {
+            p.Key(vk, true);
+            p.Key(vk, false);
+          },
+          check};
+}
 
 TDemoStep Shot(const std::string& name) {
   return {"screenshot " + name, [name](TDemoPlayer& p) { p.Shot(name); }, nullptr};
@@ -21,20 +96,150 @@ TDemoStep Wait(uint64_t ms, Check check = nullptr) {
   return {"wait " + std::to_string(ms) + " ms", [ms](TDemoPlayer& p) { p.Wait(ms); }, check};
 }
 
+Check Checked(DialogOf dialog, int id, unsigned state) {
+  return [dialog, id, state](TDemoApplication& app) {
+    ZARDialog* d = dialog(app);
+    if (!d) return std::string("the dialog is gone");
+    const unsigned now = d->IsDlgButtonChecked(id);
+    return Expect(now == state, "control " + std::to_string(id) + " is in state " +
+                                    std::to_string(now) + ", not " + std::to_string(state));
+  };
+}
+
+Check LastEvent(const std::string& event) {
+  return [event](TDemoApplication& app) {
+    const auto& events = app.GetEvents();
+    return Expect(!events.empty() && events.back() == event,
+                  "the last event is \"" + (events.empty() ? "" : events.back()) + "\", not \"" +
+                      event + "\"");
+  };
+}
+
+Check Status(const std::u16string& text) {
+  return [text](TDemoApplication& app) {
+    return Expect(app.GetMainDialog()->GetStatusText() == text, "the status line is not right");
+  };
+}
+
 }  // namespace
 
 std::vector<TDemoStep> DemoScript() {
-  return {
-      {"start", nullptr,
-       [](TDemoApplication& app) {
-         TDemoMainDialog* main = app.GetMainDialog();
-         if (!main || !main->IsWindowVisible()) return std::string("the main dialog is not shown");
-         return Expect(main->GetControlCount() > 0, "the main dialog has no controls");
-       }},
-      Shot("start"),
-      Wait(500),
-      Shot("main"),
-  };
+  std::vector<TDemoStep> s;
+  s.push_back({"start", nullptr, [](TDemoApplication& app) {
+                 TDemoMainDialog* main = app.GetMainDialog();
+                 if (!main || !main->IsWindowVisible()) return std::string("no main dialog");
+                 return Expect(main->GetControlFromID(ZARDialog::IdOK) != nullptr,
+                               "the main dialog has no OK button");
+               }});
+  s.push_back(Shot("start"));
+
+  // The pointer rests on a button: its hover look, then its tooltip.
+  s.push_back(MoveTo("the modal dialog's button", {Main, kOpenModalButton}));
+  s.push_back(Wait(800, [](TDemoApplication& app) {
+    return Expect(app.GetTooltip()->IsTooltipDisplayed(), "no tooltip after 800 ms");
+  }));
+  s.push_back(Shot("tooltip"));
+
+  // Check boxes, the radio group and the toggle button.
+  Append(&s, Click("the two-state check box", {Main, kTwoStateCheckBox, 6, 7},
+                   Checked(Main, kTwoStateCheckBox, 1)));
+  Append(&s, Click("the three-state check box", {Main, kThreeStateCheckBox, 6, 7},
+                   Checked(Main, kThreeStateCheckBox, 1)));
+  Append(&s, Click("the three-state check box", {Main, kThreeStateCheckBox, 6, 7},
+                   Checked(Main, kThreeStateCheckBox, 2)));
+  Append(&s, Click("the radio button Large", {Main, kRadioLarge, 6, 7},
+                   Checked(Main, kRadioLarge, 1)));
+  Append(&s, Click("the radio button Medium", {Main, kRadioMedium, 6, 7},
+                   [](TDemoApplication& app) {
+                     const std::string wrong = Checked(Main, kRadioMedium, 1)(app);
+                     if (!wrong.empty()) return wrong;
+                     return Checked(Main, kRadioLarge, 0)(app);
+                   }));
+  Append(&s, Click("the toggle button", {Main, kToggleButton}, Checked(Main, kToggleButton, 1)));
+  // The framed check box shows its group.
+  Append(&s, Click("the framed check box's title", {Main, kGroupCheckBox, 12, 6},
+                   [](TDemoApplication& app) {
+                     return Expect(app.GetMainDialog()->IsDlgItemVisible(kGroupLabel),
+                                   "the group's label is not shown");
+                   }));
+  // The auto-repeat button held for half a second.
+  s.push_back(MoveTo("the auto-repeat button", {Main, kRepeatButton}));
+  s.push_back(Press());
+  s.push_back(Wait(550));
+  s.push_back(Release("the auto-repeat button", [](TDemoApplication& app) {
+    const int count = app.GetMainDialog()->GetRepeatCount();
+    return Expect(count >= 4, "the button repeated " + std::to_string(count) + " times");
+  }));
+  Append(&s, Click("the icon button", {Main, kIconButton}, LastEvent("icon button")));
+  // Tab takes the focus on from the icon button the click gave it.
+  s.push_back(Key("Tab", VK_TAB, [](TDemoApplication& app) {
+    ZARControl* focus = app.GetMainDialog()->GetFocusControl();
+    return Expect(focus && focus->GetControlID() == kDoubleIconButton,
+                  "the focus is not on the double icon button");
+  }));
+  s.push_back(MoveTo("the main dialog's empty space", {Main, kStatusLabel}));
+  s.push_back(Shot("main"));
+
+  // The modal dialog: the main dialog waits for it; its OK ends it with 1.
+  Append(&s, Click("the modal dialog's button", {Main, kOpenModalButton},
+                   [](TDemoApplication& app) {
+                     ZARDialog* modal = Modal(app);
+                     if (!modal || !modal->IsWindowVisible()) return std::string("no modal dialog");
+                     return Expect(!app.GetMainDialog()->IsWindowEnabled(),
+                                   "the main dialog still takes input");
+                   }));
+  Append(&s, Click("the modal dialog's check box", {Modal, kModalCheckBox, 6, 7},
+                   Checked(Modal, kModalCheckBox, 1)));
+  s.push_back(Shot("modal"));
+  Append(&s, Click("the modal dialog's OK", {Modal, ZARDialog::IdOK}, [](TDemoApplication& app) {
+    TDemoMainDialog* main = app.GetMainDialog();
+    if (Modal(app)) return std::string("the modal dialog is still open");
+    if (main->GetLastModalResult() != ZARDialog::IdOK)
+      return "the modal dialog returned " + std::to_string(main->GetLastModalResult());
+    return Expect(main->IsWindowEnabled(), "the main dialog takes no input again");
+  }));
+  s.push_back({"look at the status line", nullptr, Status(u"The modal dialog returned OK.")});
+
+  // The resizable dialog, dragged by its bottom-right corner: its frame grows, its button keeps
+  // to the corner.
+  Append(&s, Click("the resizable dialog's button", {Main, kOpenResizableButton},
+                   [](TDemoApplication& app) {
+                     return Expect(Resizable(app) && Resizable(app)->IsWindowVisible(),
+                                   "no resizable dialog");
+                   }));
+  s.push_back(MoveTo("the resizable dialog's corner", {Resizable, kResizableFrame, -1, -1}));
+  s.push_back({"to the corner's frame", [](TDemoPlayer& p) {
+                 ZARRect window;
+                 p.app().GetResizableDialog()->GetWindowRect(&window);
+                 p.MoveTo(POINT{window.right - 3, window.bottom - 3});
+               },
+               nullptr});
+  s.push_back(Press());
+  for (int i = 0; i < 4; ++i) s.push_back(MoveBy("drag", 30, 20));
+  s.push_back(Release("the corner", [](TDemoApplication& app) {
+    ZARRect window;
+    Resizable(app)->GetWindowRect(&window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    if (width != 440 || height != 300)
+      return "the dialog is " + std::to_string(width) + " x " + std::to_string(height) +
+             ", not 440 x 300";
+    const ZARRect button = Resizable(app)->GetDlgItemRect(kResizableCloseButton);
+    return Expect(button.right == 426 && button.bottom == 283,
+                  "the close button did not keep to the corner");
+  }));
+  s.push_back(Shot("resized"));
+  Append(&s, Click("the resizable dialog's close button", {Resizable, kResizableCloseButton},
+                   [](TDemoApplication& app) {
+                     return Expect(!Resizable(app)->IsWindowVisible(),
+                                   "the resizable dialog is still shown");
+                   }));
+  s.push_back(Shot("end"));
+
+  // OK of the main dialog's bar ends the demo: the loop ends with the release.
+  s.push_back(MoveTo("the main dialog's OK", {Main, ZARDialog::IdOK}));
+  s.push_back(Press());
+  s.push_back(Release("the main dialog's OK", LastEvent("OnOK main")));
+  return s;
 }
 
 }  // namespace zar::demo

@@ -49,10 +49,6 @@ int RunHeadless(TDemoApplication& app, zar::headless::HeadlessDriver& driver,
       options.seconds > 0 ? static_cast<uint64_t>(options.seconds) * 1000 : 0;
   const zar::demo::TDemoRunResult run =
       zar::demo::PlayDemoScript(app, driver, zar::demo::DemoScript(), minimumMs);
-  if (!run.failure.empty()) {
-    std::fprintf(stderr, "zardemo: the scripted run went wrong at %s\n", run.failure.c_str());
-    return 1;
-  }
   if (run.shots.empty()) {
     std::fprintf(stderr, "zardemo: the scripted run took no screenshot\n");
     return 1;
@@ -61,6 +57,10 @@ int RunHeadless(TDemoApplication& app, zar::headless::HeadlessDriver& driver,
   if (!Save(run.shots.back().second, options.screenshot)) return 1;
   for (const auto& [name, image] : run.shots)
     if (!Save(image, ShotPath(options.screenshot, name))) return 1;
+  if (!run.failure.empty()) {
+    std::fprintf(stderr, "zardemo: the scripted run went wrong at %s\n", run.failure.c_str());
+    return 1;
+  }
   std::printf("zardemo: headless driver, %zu steps in %llu virtual ms, %zu screenshots, "
               "screenshot written to %s\n",
               zar::demo::DemoScript().size(), static_cast<unsigned long long>(run.virtualMs),
