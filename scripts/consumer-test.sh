@@ -37,7 +37,8 @@ echo "== consumer through pkg-config --static without CMake (g++, static)"
 plain="$work/consumer-plain"
 pcpath="$work/static/lib/pkgconfig"
 mkdir -p "$plain"
-sed "s|@ZAR_CONSUMER_FONT@|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|" \
+sed -e "s|@ZAR_CONSUMER_FONT@|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|" \
+  -e "s|@ZAR_CONSUMER_SKIN@|$(PKG_CONFIG_PATH="$pcpath" pkg-config --variable=skindir zargui)|" \
   tests/consumer/ui.zrc.in >"$plain/ui.zrc"
 "$(PKG_CONFIG_PATH="$pcpath" pkg-config --variable=zarrc zargui)" "$plain/ui.zrc" \
   -o "$plain/zarconsumer"

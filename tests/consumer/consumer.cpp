@@ -1,7 +1,7 @@
 // A small host of an installed ZarGui: an application with its own resource set, a window that
-// paints a gradient and a line of text and counts its clicks, driven through the installed
-// headless test bench. Exits 0 when what the bench reads back is right, 1 (with the reason on
-// standard error) otherwise.
+// paints a gradient and a line of text and counts its clicks, and a dialog loaded by number
+// whose OK button is clicked, all driven through the installed headless test bench. Exits 0 when
+// what the bench reads back is right, 1 (with the reason on standard error) otherwise.
 #ifdef ZAR_CONSUMER_IN_TREE
 // Built with ZarGui as a subproject, the headers are found from the source tree.
 #include "platform/headless/testkit/Bench.h"
@@ -77,6 +77,18 @@ class ClickCounterWnd : public ZARWnd {
   static ConsumerApp& AfxZARApp() { return *static_cast<ConsumerApp*>(AfxGetApp()); }
 };
 
+// Dialog 1 of the consumer's set; OK hides it.
+class ConsumerDialog : public ZARDialog {
+ public:
+  ConsumerDialog() : ZARDialog(nullptr, 1) {}
+  ~ConsumerDialog() override { DestroyWindow(); }
+  void OnOK() override {
+    okRan = true;
+    ShowWindow(SW_HIDE);
+  }
+  bool okRan = false;
+};
+
 int failures = 0;
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -92,7 +104,7 @@ uint32_t Rgb(const CLR& c) {
 }  // namespace
 
 int main() {
-  zar::test::Bench bench(320, 160);
+  zar::test::Bench bench(520, 160);
   ConsumerApp app;
   Check(app.GetApplicationLanguage() == 1, "the resource set beside the program did not open");
   Check(Text(app.GetString(kStringGreeting)) == u"Hello from an installed ZarGui",
@@ -125,8 +137,39 @@ int main() {
 
   wnd.DestroyWindow();
   bench.Pump();
+
+  // The dialog from the set, and a click on the OK button of its dialog bar.
+  ConsumerDialog dialog;
+  Check(dialog.Create(static_cast<int>(WS_POPUP)), "the dialog was not created");
+  bench.Pump();
+  Check(dialog.IsWindowVisible(), "the dialog is not shown");
+  ZARRect window;
+  dialog.GetWindowRect(&window);
+  Check(window.left == 300 && window.top == 20 && window.right - window.left == 200,
+        "the dialog is not where its record puts it");
+  const ZARRect ok = dialog.GetDlgItemRect(ZARDialog::IdOK);
+  Check(ok.right > ok.left, "the dialog has no OK button");
+  const int okX = window.left + (ok.left + ok.right) / 2, okY = window.top + (ok.top + ok.bottom) / 2;
+  const uint32_t desktop = bench.ScreenPixel(10, 150);
+  Check(bench.ScreenPixel(okX, okY) != desktop, "the OK button is not on the screen");
+  // Under the pointer the button has its hover look; pressed, another one.
+  bench.MoveTo(okX, okY);
+  const zar::core::Image hover = bench.Screen();
+  bench.Press();
+  const zar::core::Image pressed = bench.Screen();
+  int changed = 0;
+  for (int y = window.top + ok.top; y < window.top + ok.bottom; ++y)
+    for (int x = window.left + ok.left; x < window.left + ok.right; ++x)
+      if (hover.At(x, y) != pressed.At(x, y)) ++changed;
+  Check(changed > 0, "the pressed OK button looks as it did under the pointer");
+  Check(!dialog.okRan, "OnOK ran before the button was released");
+  bench.Release();
+  Check(dialog.okRan, "OnOK did not run");
+  Check(bench.ScreenPixel(okX, okY) == desktop, "the dialog still shows after OnOK hid it");
+
   if (failures) return 1;
-  std::printf("zarconsumer: ZarGui %s, %d clicks counted, text and gradient read back\n",
+  std::printf("zarconsumer: ZarGui %s, %d clicks counted, text and gradient read back, the "
+              "dialog's OK clicked\n",
               ZARGUI_VERSION_STRING, wnd.clicks);
   return 0;
 }
