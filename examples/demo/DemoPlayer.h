@@ -1,7 +1,8 @@
-// The player of the demo's scripted run on the headless driver: the application's own loop runs, and each
-// time it would wait for input the next step is fed in (pointer, keys, the passing of virtual
-// time, a screenshot), as a user would give it. After each step the script checks what the
-// step should have done, so a run that goes wrong says which step and why.
+// The player of the demo's scripted run on the headless driver: the application's own loop runs,
+// and each time it would wait for input the next step is fed in (pointer, keys, the passing of
+// virtual time, a screenshot), as a user would give it; modal loops are fed the same way. After
+// each step the script checks what the step should have done, so a run that goes wrong says
+// which step and why.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +67,8 @@ class TDemoPlayer {
 
   // The idle hook's work: true when it did something.
   bool Idle(const std::vector<TDemoStep>& steps, uint64_t minimumMs);
-  // Once the loop has ended: the check of a last step that ended it, and a script that was cut
-  // short.
+  // Once the loop has ended: the check of a last step that ended it (the dialogs are closed by
+  // then), and a script that was cut short.
   void Finish(const std::vector<TDemoStep>& steps);
 
  private:

@@ -1,5 +1,9 @@
 #include "examples/demo/DemoScript.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "controls/ZARControl.h"
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoDialogs.h"
@@ -117,7 +121,8 @@ Check LastEvent(const std::string& event) {
 
 Check Status(const std::u16string& text) {
   return [text](TDemoApplication& app) {
-    return Expect(app.GetMainDialog()->GetStatusText() == text, "the status line is not right");
+    TDemoMainDialog* main = app.GetMainDialog();
+    return Expect(main && main->GetStatusText() == text, "the status line is not right");
   };
 }
 
