@@ -1,0 +1,84 @@
+// The demo host on a real X server: a person's clicks and keys (XTest) reach its main dialog's
+// controls and handlers, and the server shows exactly the dialog's own pixels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "X11Fixture.h"
+#include "examples/demo/DemoApplication.h"
+#include "examples/demo/DemoDialogs.h"
+#include "examples/demo/DemoIds.h"
+
+namespace zar::x11test {
+namespace {
+
+constexpr unsigned long kEscape = 0xFF1B;  // the key symbol
+
+class DemoX11Test : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    app_ = std::make_unique<demo::TDemoApplication>(ZAR_DEMO_RESOURCE);
+    ASSERT_TRUE(app_->HasResources()) << "the demo's set " << ZAR_DEMO_RESOURCE << " is missing";
+    ASSERT_TRUE(app_->InitInstance());
+    main_ = app_->GetMainDialog();
+    Settle();
+  }
+  void TearDown() override {
+    if (app_) app_->CloseDialogs();
+    app_.reset();
+    X11Test::TearDown();
+  }
+  // The server's events taken and dispatched, and the controls' delayed notifications delivered
+  // as the idle steps of a running loop deliver them.
+  void Run() {
+    Settle();
+    while (app_->ProcessWindowMessage(nullptr)) Settle();
+  }
+  // A point of a main-dialog control on the screen, (dx, dy) from its top-left corner.
+  void ClickControl(int id, int dx, int dy) {
+    ZARRect window;
+    main_->GetWindowRect(&window);
+    const ZARRect c = main_->GetDlgItemRect(id);
+    user_->Click(window.left + c.left + dx, window.top + c.top + dy);
+  }
+  void ExpectServerShowsTheDialog() {
+    ZARRect r;
+    main_->GetWindowRect(&r);
+    const core::Image own = core::CaptureWindow(main_->GetSafeHwnd());
+    const core::Image root = user_->CaptureRoot(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ASSERT_EQ(root.width, own.width);
+    ASSERT_EQ(root.height, own.height);
+    int differ = 0;
+    for (int y = 0; y < own.height; ++y)
+      for (int x = 0; x < own.width; ++x)
+        if ((root.At(x, y) & 0xFFFFFFu) != (own.At(x, y) & 0xFFFFFFu)) ++differ;
+    EXPECT_EQ(differ, 0) << "pixels of the dialog differ on the server";
+  }
+
+  std::unique_ptr<demo::TDemoApplication> app_;
+  demo::TDemoMainDialog* main_ = nullptr;
+};
+
+TEST_F(DemoX11Test, ClicksAndKeysReachTheMainDialogsControls) {
+  ASSERT_NE(main_, nullptr);
+  ExpectServerShowsTheDialog();
+  ClickControl(demo::kTwoStateCheckBox, 6, 7);
+  Run();
+  EXPECT_EQ(main_->IsDlgButtonChecked(demo::kTwoStateCheckBox), 1u);
+  ClickControl(demo::kRadioLarge, 6, 7);
+  Run();
+  EXPECT_EQ(main_->IsDlgButtonChecked(demo::kRadioLarge), 1u);
+  ExpectServerShowsTheDialog();
+  // Escape is the dialog's Cancel, which ends the demo.
+  user_->Tap(kEscape);
+  Run();
+  EXPECT_EQ(app_->GetEvents(),
+            (std::vector<std::string>{"check 110 1", "radio 122", "OnCancel main"}));
+}
+
+}  // namespace
+}  // namespace zar::x11test
