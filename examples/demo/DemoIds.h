@@ -30,6 +30,9 @@ enum {
   kGroup = 140,
   kGroupLabel = 141,
   kStatusLabel = 150,
+  kEdit = 160,
+  kSlider = 161,
+  kScrollBar = 162,
 };
 
 // Controls of the modal dialog.

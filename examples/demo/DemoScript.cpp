@@ -182,6 +182,27 @@ std::vector<TDemoStep> DemoScript() {
     return Expect(focus && focus->GetControlID() == kDoubleIconButton,
                   "the focus is not on the double icon button");
   }));
+  // The edit field takes the focus with a click and the typed text at its end; the scroll bar's
+  // left arrow steps it back by its line step.
+  Append(&s, Click("the edit field", {Main, kEdit}, nullptr));
+  s.push_back(Key("End", VK_END));
+  s.push_back({"type", [](TDemoPlayer& p) { p.Type(u", please"); },
+               [](TDemoApplication& app) {
+                 return Expect(app.GetMainDialog()->GetItemText(kEdit) == u"Type here, please",
+                               "the edit field does not hold the typed text");
+               }});
+  auto before = std::make_shared<float>(0.0f);
+  s.push_back({"read the scroll bar", [before](TDemoPlayer& p) {
+                 *before = p.app().GetMainDialog()->GetDlgItemPosition(kScrollBar);
+               },
+               nullptr});
+  Append(&s, Click("the scroll bar's left arrow", {Main, kScrollBar, 6, 7},
+                   [before](TDemoApplication& app) {
+                     const float at = app.GetMainDialog()->GetDlgItemPosition(kScrollBar);
+                     return Expect(at == *before - 5.0f,
+                                   "the scroll bar went from " + std::to_string(*before) +
+                                       " to " + std::to_string(at));
+                   }));
   s.push_back(MoveTo("the main dialog's empty space", {Main, kStatusLabel}));
   s.push_back(Shot("main"));
 
