@@ -80,6 +80,11 @@ class LevelScope {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
+  // The median of a run by name, 0 when it did not run.
+  double Median(const std::string& name) const {
+    auto it = times.find(name);
+    return it == times.end() ? 0.0 : it->second;
+  }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&

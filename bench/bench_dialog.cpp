@@ -109,10 +109,7 @@ BENCHMARK(BM_SmallRepaint)->Apply(zar::bench::Repeated);
 
 int main(int argc, char** argv) {
   return zar::bench::RunInterleaved(argc, argv, [](const zar::bench::RatioReporter& reporter) {
-    auto time = [&](const char* name) {
-      auto it = reporter.times.find(name);
-      return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    auto time = [&](const char* name) { return reporter.Median(name); };
     const double memcpy = time("BM_Memcpy"), full = time("BM_FullRepaint"),
                  small = time("BM_SmallRepaint");
     if (memcpy <= 0 || full <= 0 || small <= 0) return;

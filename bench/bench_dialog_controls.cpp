@@ -164,10 +164,7 @@ BENCHMARK(BM_PressOk)->Apply(zar::bench::Repeated);
 
 int main(int argc, char** argv) {
   return zar::bench::RunInterleaved(argc, argv, [](const zar::bench::RatioReporter& reporter) {
-    auto time = [&](const char* name) {
-      auto it = reporter.times.find(name);
-      return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    auto time = [&](const char* name) { return reporter.Median(name); };
     const double memcpy = time("BM_Memcpy"), full = time("BM_FullRepaint"),
                  hover = time("BM_HoverLook"), marked = time("BM_MarkedButton"),
                  press = time("BM_PressOk");
