@@ -71,22 +71,21 @@ bool ZARKbdUpDownHelper::OnHelperKeyDown(unsigned key, unsigned, unsigned) {
   switch (key) {
     case 0x21: IncrementPage(); return false;
     case 0x22: DecrementPage(); return false;
-    case 0x23:
-      if (GetPosition() == GetRangeMax()) OverShoot();
-      SetPosition(GetRangeMax(), true);
-      NotifyPositionChange();
-      return false;
-    case 0x24:
-      if (GetPosition() == GetRangeMin()) OverShoot();
-      SetPosition(GetRangeMin(), true);
-      NotifyPositionChange();
-      return false;
+    case 0x23: StepToEnd(true); return false;
+    case 0x24: StepToEnd(false); return false;
     case 0x25:
     case 0x28: DecrementLine(); return false;
     case 0x26:
     case 0x27: IncrementLine(); return false;
     default: return true;
   }
+}
+
+void ZARKbdUpDownHelper::StepToEnd(bool maximum) {
+  const float end = maximum ? GetRangeMax() : GetRangeMin();
+  if (GetPosition() == end) OverShoot();
+  SetPosition(end, true);
+  NotifyPositionChange();
 }
 
 void ZARKbdUpDownHelper::OverShoot() {}

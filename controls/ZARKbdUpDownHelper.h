@@ -42,6 +42,9 @@ class ZARKbdUpDownHelper {
   virtual void OverShoot();  // nothing; a step ran against an end of the range
 
  protected:
+  // End and Home: to the maximum or the minimum (an overshoot when already there), notified.
+  void StepToEnd(bool maximum);
+
   float m_fMin = 0.0f;
   float m_fMax = 0.0f;
   float m_fPosition = 0.0f;

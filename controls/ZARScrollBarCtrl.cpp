@@ -28,14 +28,6 @@ bool ButtonDown() {
   return ((GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON)) & 0x8000) != 0;
 }
 
-// A pixel count from a double, kept inside what an int holds.
-int Pixels(double value) {
-  if (!std::isfinite(value)) return 0;
-  if (value > 1e9) return 1000000000;
-  if (value < -1e9) return -1000000000;
-  return static_cast<int>(std::trunc(value));
-}
-
 // Rectangles by axis: `a` along the bar, `c` across it.
 ZARRect Compose(bool vertical, int a0, int a1, int c0, int c1) {
   return vertical ? ZARRect(c0, a0, c1, a1) : ZARRect(a0, c0, a1, c1);
@@ -95,6 +87,13 @@ void ZARBaseScrollCtrl::SetDefaults() {
   m_fPageStep = 25.0f;
   m_bDragging = false;
   m_fGrabOffset = 0.0f;
+}
+
+int ZARBaseScrollCtrl::Pixels(double value) {
+  if (!std::isfinite(value)) return 0;
+  if (value > 1e9) return 1000000000;
+  if (value < -1e9) return -1000000000;
+  return static_cast<int>(std::trunc(value));
 }
 
 bool ZARBaseScrollCtrl::Fraction(float position, double* fraction) const {
@@ -470,16 +469,8 @@ bool ZARVScrollBarCtrl::OnHelperKeyDown(unsigned key, unsigned, unsigned) {
   switch (key) {
     case 0x21: DecrementPage(); return false;
     case 0x22: IncrementPage(); return false;
-    case 0x23:
-      if (GetPosition() == GetRangeMax()) OverShoot();
-      SetPosition(GetRangeMax(), true);
-      NotifyPositionChange();
-      return false;
-    case 0x24:
-      if (GetPosition() == GetRangeMin()) OverShoot();
-      SetPosition(GetRangeMin(), true);
-      NotifyPositionChange();
-      return false;
+    case 0x23: StepToEnd(true); return false;
+    case 0x24: StepToEnd(false); return false;
     case 0x25:
     case 0x26: DecrementLine(); return false;
     case 0x27:

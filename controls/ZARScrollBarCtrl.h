@@ -71,6 +71,8 @@ class ZARBaseScrollCtrl : public ZARControl,
   virtual void AbandonDrag();
   // (position - minimum) / (maximum - minimum) for a sound range; false otherwise.
   bool Fraction(float position, double* fraction) const;
+  // A pixel count from a double, truncated and kept inside what an int holds (0 for NaN).
+  static int Pixels(double value);
 
   bool m_bDragging = false;
   float m_fDragStartPosition = 0.0f;

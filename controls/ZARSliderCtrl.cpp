@@ -18,13 +18,6 @@ enum {
   kFillLeft = 7, kFillMiddle = 8, kKnob = 9, kTrackLeft = 10, kTrackMiddle = 11, kTrackRight = 12,
 };
 
-int Pixels(double value) {
-  if (!std::isfinite(value)) return 0;
-  if (value > 1e9) return 1000000000;
-  if (value < -1e9) return -1000000000;
-  return static_cast<int>(std::trunc(value));
-}
-
 int PictureWidth(int number) { return ZARPicture(static_cast<unsigned>(number), 0).GetWidth(); }
 
 CLR Amount(int red, int green, int blue) {

@@ -393,6 +393,20 @@ TEST_F(ScrollTest, PictureSliderDragIsRelativeAndBlendsParts) {
   EXPECT_NEAR(green, 117, 2) << "between 130 and 105";
 }
 
+// A double click on a slider puts the knob under the pointer; on a bar's arrow it is a second
+// step.
+TEST_F(ScrollTest, DoubleClicks) {
+  slider->SetPosition(0, true);
+  bench_.DoubleClick(kDialogX + 64, kDialogY + 62);
+  EXPECT_NEAR(slider->GetPosition(), 5.0f, 1e-5);
+  EXPECT_FALSE(slider->IsDragging());
+  hbar->SetPosition(50, true);
+  bench_.DoubleClick(kDialogX + 170, kDialogY + 15);
+  EXPECT_EQ(hbar->GetPosition(), 60.0f);
+  bench_.Advance(1000);
+  EXPECT_EQ(hbar->GetPosition(), 60.0f) << "released: no repetition";
+}
+
 // Each control in its looks, painted by the dialog, against goldens.
 TEST_F(ScrollTest, LooksMatchTheirGoldens) {
   MoveTo(ZARPoint(60, 190));
@@ -425,6 +439,15 @@ TEST_F(ScrollTest, LooksMatchTheirGoldens) {
          t->MoveTo(ZARPoint(51, 62));
        }},
       {"slider_pressed", [](ScrollTest* t) { t->PressOn(ZARPoint(40, 62)); }},
+      {"dial_hover", [](ScrollTest* t) {
+         t->MoveTo(ZARPoint(138, 58));
+         t->MoveTo(ZARPoint(139, 58));
+       }},
+      {"vbar_pressed", [](ScrollTest* t) {
+         ZARRect g;
+         t->vbar->GetGrabRect(&g);
+         t->PressOn(ZARPoint(206, g.top + 3));
+       }},
       {"disabled", [](ScrollTest* t) {
          for (int id = 1; id <= 4; ++id) t->dialog->EnableDlgItem(id, false);
        }},
@@ -437,8 +460,7 @@ TEST_F(ScrollTest, LooksMatchTheirGoldens) {
                                       ZAR_TEST_OUTPUT_DIR, std::string("scroll_") + look.name),
               "")
         << look.name;
-    if (hbar->IsDragging()) ReleaseOn(ZARPoint(60, 16));
-    if (slider->IsDragging()) ReleaseOn(ZARPoint(40, 62));
+    bench_.Release();  // where it was pressed, so that the position stays
     MoveTo(ZARPoint(60, 190));
     dialog->UpdateWindow();
     bench_.Pump();
