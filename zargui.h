@@ -59,10 +59,12 @@
 #include "controls/ZARLabelCtrl.h"
 #include "controls/ZARMouseHoverHelper.h"
 #include "controls/ZARPictureCtrl.h"
+#include "controls/ZARProgressBarCtrl.h"
 #include "controls/ZARRadioButtonCtrl.h"
 #include "controls/ZARScrollBarCtrl.h"
 #include "controls/ZARSliderCtrl.h"
 #include "controls/ZARTextButtonCtrl.h"
+#include "controls/ZARUserDisplayCtrl.h"
 
 // Menus, accelerators and commands.
 #include "menu/ZARCmdUI.h"

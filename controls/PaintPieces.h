@@ -50,4 +50,17 @@ class Piece {
   ZARPicture m_picture;
 };
 
+// The sunken frame of six one-pixel relative lines (each channel a signed amount added to the
+// surface) that the framed controls draw around their rectangle r: two shaded rows and columns
+// at the top and left, one lighter row and column at the bottom and right.
+inline void SunkenFrame(ZARTrueColorDC* dc, const ZARRect& r) {
+  const int width = r.right - r.left - 3, height = r.bottom - r.top;
+  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.top + 1), width, CLR(221, 221, 231));
+  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.top), width, CLR(246, 245, 248));
+  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.bottom - 1), width, CLR(29, 27, 15));
+  dc->DrawVerticalLineRelative(ZARPoint(r.left, r.top + 1), height - 2, CLR(246, 245, 248));
+  dc->DrawVerticalLineRelative(ZARPoint(r.left + 1, r.top + 2), height - 4, CLR(221, 221, 230));
+  dc->DrawVerticalLineRelative(ZARPoint(r.right - 1, r.top + 1), height - 2, CLR(29, 26, 15));
+}
+
 }  // namespace zar::paint

@@ -165,6 +165,28 @@ TEST(ZarrcDialogs, TheEditStatementWritesTheCommonRecordUnderType19AndDumpsBack)
       << PrintScript(decoded);
 }
 
+TEST(ZarrcDialogs, ProgressAndUserDisplayStatementsWriteTheCommonRecordAndDumpBack) {
+  struct Case {
+    const char* statement;
+    int32_t type;
+  } cases[] = {{"PROGRESS", 33}, {"USERDISPLAY", 18}};
+  for (const Case& c : cases) {
+    const std::string statement = std::string(c.statement) + " 5, 10, 10, 90, 29";
+    const SetImage image = Compile("LANGUAGE 1 DIALOG 1 { SIZE 100, 40 " + statement +
+                                   " FLAGS 0x1000 TEXT \"ab\" }");
+    const std::vector<uint8_t>& f = image.files[kDialogs];
+    const size_t at = 264 + 4 + 36;
+    EXPECT_EQ(GetI32(f, at), c.type) << c.statement;
+    // id..font 8 ints, the text (count and 3 units), an empty tooltip (its count): nothing more.
+    EXPECT_EQ(GetI32(f, at + 4), 32 + 4 + 6 + 4) << c.statement;
+    ExpectRoundTrip(image, c.statement);
+    ResourceSet decoded;
+    std::vector<Diagnostic> problems;
+    DecodeSetImage(image, "set", &decoded, &problems);
+    EXPECT_NE(PrintScript(decoded).find(statement), std::string::npos) << PrintScript(decoded);
+  }
+}
+
 }  // namespace
 
 TEST(ZarrcDialogs, ButtonRecordsCarryTheirFieldsAndDumpByTheirKeyword) {

@@ -35,6 +35,8 @@ const std::vector<ControlStatementSpec>& ControlStatements() {
       {"GROUP", 28, {}, true},
       {"FRAMECHECKBOX", 31, {}},
       {"EDIT", 19, {}},
+      {"USERDISPLAY", 18, {}},
+      {"PROGRESS", 33, {}},
   };
   return table;
 }
