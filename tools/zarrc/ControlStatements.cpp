@@ -2,11 +2,11 @@
 
 namespace zar::rc {
 
-const std::vector<ControlStatementSpec>& ControlStatements() {
+const std::vector<ControlStatementForm>& ControlStatements() {
   using Kind = ControlFieldValue::Kind;
   // One row per control family, with its fields in record order, e.g.
   //   {"SLIDER", 23, {{"MINIMUM", Kind::Float}, {"MAXIMUM", Kind::Float}}},
-  static const std::vector<ControlStatementSpec> table = {
+  static const std::vector<ControlStatementForm> table = {
       {"PLAIN", 1, {}},
       {"LABEL", 2, {{"OPACITY", Kind::Float}, {"RED", Kind::Byte}, {"GREEN", Kind::Byte},
                     {"BLUE", Kind::Byte}}},
@@ -41,15 +41,15 @@ const std::vector<ControlStatementSpec>& ControlStatements() {
   return table;
 }
 
-const ControlStatementSpec* FindControlStatement(const std::string& keyword) {
-  for (const ControlStatementSpec& spec : ControlStatements())
-    if (keyword == spec.keyword) return &spec;
+const ControlStatementForm* FindControlStatement(const std::string& keyword) {
+  for (const ControlStatementForm& form : ControlStatements())
+    if (keyword == form.keyword) return &form;
   return nullptr;
 }
 
-const ControlStatementSpec* FindControlStatement(int32_t type) {
-  for (const ControlStatementSpec& spec : ControlStatements())
-    if (type == spec.type) return &spec;
+const ControlStatementForm* FindControlStatement(int32_t type) {
+  for (const ControlStatementForm& form : ControlStatements())
+    if (type == form.type) return &form;
   return nullptr;
 }
 

@@ -14,23 +14,23 @@
 
 namespace zar::rc {
 
-struct ControlFieldSpec {
+struct ControlFieldForm {
   const char* name;  // the script's word for the field, upper case
   ControlFieldValue::Kind kind;
 };
 
-struct ControlStatementSpec {
+struct ControlStatementForm {
   const char* keyword;
   int32_t type;
-  std::vector<ControlFieldSpec> fields;
+  std::vector<ControlFieldForm> fields;
   // The record continues with a count and that many control records (written in braces after
   // the statement).
   bool members = false;
 };
 
 // The family statements; the generic CONTROL statement (any type, no fields) is not in it.
-const std::vector<ControlStatementSpec>& ControlStatements();
-const ControlStatementSpec* FindControlStatement(const std::string& keyword);
-const ControlStatementSpec* FindControlStatement(int32_t type);
+const std::vector<ControlStatementForm>& ControlStatements();
+const ControlStatementForm* FindControlStatement(const std::string& keyword);
+const ControlStatementForm* FindControlStatement(int32_t type);
 
 }  // namespace zar::rc

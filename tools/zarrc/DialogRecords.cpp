@@ -136,10 +136,10 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
       !in.Int(&control->align) || !in.Int(&control->font) || !in.Text(&control->text) ||
       !in.Text(&control->tooltip))
     return false;
-  if (const ControlStatementSpec* spec = FindControlStatement(type)) {
-    for (const ControlFieldSpec& fieldSpec : spec->fields) {
+  if (const ControlStatementForm* form = FindControlStatement(type)) {
+    for (const ControlFieldForm& fieldForm : form->fields) {
       ControlFieldValue field;
-      field.kind = fieldSpec.kind;
+      field.kind = fieldForm.kind;
       bool ok = true;
       if (field.kind == ControlFieldValue::Kind::Text) {
         ok = in.Text(&field.text);
@@ -154,7 +154,7 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
       if (!ok) return false;
       control->fields.push_back(std::move(field));
     }
-    if (spec->members) {
+    if (form->members) {
       int32_t count;
       if (depth >= kMaxMemberDepth || !in.Int(&count) ||
           !DecodeFramed(&in, count, &control->members, depth + 1))
@@ -194,8 +194,8 @@ std::vector<uint8_t> EncodeControlBody(const ControlRecord& control) {
   AppendI32(&body, control.tooltipLengthOverride.value_or(TextCount(control.tooltip)));
   AppendText(&body, control.tooltip);
   for (const ControlFieldValue& field : control.fields) AppendField(&body, field);
-  const ControlStatementSpec* spec = FindControlStatement(control.type);
-  if (spec && spec->members) {
+  const ControlStatementForm* form = FindControlStatement(control.type);
+  if (form && form->members) {
     AppendI32(&body, control.memberCountOverride.value_or(static_cast<int32_t>(control.members.size())));
     for (const ControlRecord& member : control.members) AppendFramed(&body, member);
   }

@@ -42,7 +42,7 @@ class DialogParser {
   bool Hex(const std::string& context, std::vector<uint8_t>* bytes);
   bool Float(const std::string& context, float* value);
   bool Dialog(DialogRecord* dialog, int line);
-  bool Control(std::vector<ControlRecord>* into, const ControlStatementSpec* spec, int32_t type,
+  bool Control(std::vector<ControlRecord>* into, const ControlStatementForm* form, int32_t type,
                int depth);
   bool Record(std::vector<ControlRecord>* into);
   // A control statement whose keyword `word` (on `line`) has been read: true with *handled
@@ -137,8 +137,8 @@ bool DialogParser::ControlStatement(const std::string& word, std::vector<Control
     return Control(into, FindControlStatement(type), type, depth);
   }
   if (word == "RECORD") return Record(into);
-  if (const ControlStatementSpec* spec = FindControlStatement(word))
-    return Control(into, spec, spec->type, depth);
+  if (const ControlStatementForm* form = FindControlStatement(word))
+    return Control(into, form, form->type, depth);
   *handled = false;
   return true;
 }
@@ -169,11 +169,11 @@ bool DialogParser::Members(ControlRecord* control, const std::string& context, i
 
 // id, left, top, right, bottom, then options and family fields in any order, each once; the
 // members in braces for a family that holds others.
-bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatementSpec* spec,
+bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatementForm* form,
                            int32_t type, int depth) {
   ControlRecord control;
   control.type = type;
-  const std::string context = spec ? spec->keyword : "CONTROL";
+  const std::string context = form ? form->keyword : "CONTROL";
   if (!Int(context, &control.id)) return false;
   int32_t* corners[] = {&control.left, &control.top, &control.right, &control.bottom};
   for (int32_t* corner : corners) {
@@ -181,8 +181,8 @@ bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatem
     Advance();
     if (!Int(context, corner)) return false;
   }
-  if (spec)
-    for (const ControlFieldSpec& field : spec->fields) {
+  if (form)
+    for (const ControlFieldForm& field : form->fields) {
       ControlFieldValue value;
       value.kind = field.kind;
       control.fields.push_back(value);
@@ -191,12 +191,12 @@ bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatem
   while (token_.kind == TokenKind::Word) {
     const std::string word = token_.text;
     int fieldIndex = -1;
-    if (spec)
-      for (size_t i = 0; i < spec->fields.size(); ++i)
-        if (word == spec->fields[i].name) fieldIndex = static_cast<int>(i);
+    if (form)
+      for (size_t i = 0; i < form->fields.size(); ++i)
+        if (word == form->fields[i].name) fieldIndex = static_cast<int>(i);
     static const char* const kOptions[] = {"FLAGS", "ALIGN", "FONT", "TEXT", "TOOLTIP",
                                            "TEXTLENGTH", "TOOLTIPLENGTH", "LENGTH", "DATA"};
-    bool option = spec && spec->members && word == "MEMBERCOUNT";
+    bool option = form && form->members && word == "MEMBERCOUNT";
     for (const char* o : kOptions) option |= word == o;
     if (!option && fieldIndex < 0) break;
     for (const std::string& seen : given)
@@ -239,7 +239,7 @@ bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatem
     }
     if (!ok) return false;
   }
-  if (spec && spec->members && !Members(&control, context, depth)) return false;
+  if (form && form->members && !Members(&control, context, depth)) return false;
   into->push_back(std::move(control));
   return true;
 }
@@ -369,8 +369,8 @@ std::string PrintControl(const ControlRecord& control, const std::string& margin
   const std::string indent = margin + "  ";
   if (control.raw)
     return margin + "RECORD " + std::to_string(control.type) + " HEX " + PrintHex(control.data, indent) + "\n";
-  const ControlStatementSpec* spec = FindControlStatement(control.type);
-  std::string out = spec ? margin + spec->keyword + " "
+  const ControlStatementForm* form = FindControlStatement(control.type);
+  std::string out = form ? margin + form->keyword + " "
                          : margin + "CONTROL " + std::to_string(control.type) + ", ";
   out += std::to_string(control.id) + ", " + std::to_string(control.left) + ", " +
          std::to_string(control.top) + ", " + std::to_string(control.right) + ", " +
@@ -381,10 +381,10 @@ std::string PrintControl(const ControlRecord& control, const std::string& margin
   if (!control.text.empty()) out += "\n" + indent + "TEXT " + QuoteString(control.text, indent + "     ");
   if (!control.tooltip.empty())
     out += "\n" + indent + "TOOLTIP " + QuoteString(control.tooltip, indent + "        ");
-  if (spec)
-    for (size_t i = 0; i < spec->fields.size() && i < control.fields.size(); ++i) {
+  if (form)
+    for (size_t i = 0; i < form->fields.size() && i < control.fields.size(); ++i) {
       const ControlFieldValue& value = control.fields[i];
-      out += std::string(" ") + spec->fields[i].name + " ";
+      out += std::string(" ") + form->fields[i].name + " ";
       switch (value.kind) {
         case ControlFieldValue::Kind::Int: out += std::to_string(value.integer); break;
         case ControlFieldValue::Kind::Float: out += PrintFloat(value.real); break;
@@ -394,7 +394,7 @@ std::string PrintControl(const ControlRecord& control, const std::string& margin
     }
   if (control.memberCountOverride) out += " MEMBERCOUNT " + std::to_string(*control.memberCountOverride);
   if (!control.data.empty()) out += "\n" + indent + "DATA " + PrintHex(control.data, indent + "     ");
-  if (spec && spec->members) {
+  if (form && form->members) {
     out += "\n" + margin + "{\n";
     for (const ControlRecord& member : control.members) out += PrintControl(member, indent);
     out += margin + "}";
