@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/PaintPieces.h"
 #include "controls/ZARControlFactory.h"
 #include "dragdrop/ZARTextClipboard.h"
 #include "foundation/CLR.h"
@@ -26,12 +27,6 @@ const CLR kTextDark(45, 47, 62);
 const CLR kTextLight(90, 95, 125);
 const CLR kSelection(110, 110, 150);
 const CLR kCaret(0, 0, 0);
-// The frame's relative lines: signed offsets per channel, written as bytes.
-const CLR kFrameShade(221, 221, 231);
-const CLR kFrameShadeSide(221, 221, 230);
-const CLR kFrameShadeLight(246, 245, 248);
-const CLR kFrameLight(29, 27, 15);
-const CLR kFrameLightSide(29, 26, 15);
 
 constexpr float kDisabledOpacity = 0.4f;
 
@@ -549,14 +544,7 @@ void ZAREditCtrl::PaintFullControl(ZARTrueColorDC* dc) {
 }
 
 void ZAREditCtrl::DoPaintFullControl(ZARTrueColorDC* dc, const ZARRect* rect) {
-  const ZARRect& r = *rect;
-  const int width = r.right - r.left - 3, height = r.bottom - r.top;
-  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.top + 1), width, kFrameShade);
-  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.top), width, kFrameShadeLight);
-  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.bottom - 1), width, kFrameLight);
-  dc->DrawVerticalLineRelative(ZARPoint(r.left, r.top + 1), height - 2, kFrameShadeLight);
-  dc->DrawVerticalLineRelative(ZARPoint(r.left + 1, r.top + 2), height - 4, kFrameShadeSide);
-  dc->DrawVerticalLineRelative(ZARPoint(r.right - 1, r.top + 1), height - 2, kFrameLightSide);
+  zar::paint::SunkenFrame(dc, *rect);
 }
 
 void ZAREditCtrl::PaintControl(ZARTrueColorDC* dc) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/PaintPieces.h"
 #include "controls/ZARControlFactory.h"
 #include "render/ZARPicture.h"
 #include "render/ZARTrueColorDC.h"
@@ -19,11 +20,6 @@ enum {
 };
 
 int PictureWidth(int number) { return ZARPicture(static_cast<unsigned>(number), 0).GetWidth(); }
-
-CLR Amount(int red, int green, int blue) {
-  return CLR(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-             static_cast<unsigned char>(blue));
-}
 
 }  // namespace
 
@@ -215,15 +211,7 @@ void ZARPictureSliderCtrl::PaintFullControl(ZARTrueColorDC* dc) {
 }
 
 void ZARPictureSliderCtrl::PaintFrame(ZARTrueColorDC* dc) {
-  const ZARRect& r = m_rect;
-  const int across = r.right - r.left - 3;
-  const int down = r.bottom - r.top;
-  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.top + 1), across, Amount(-35, -35, -25));
-  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.top), across, Amount(-10, -11, -8));
-  dc->DrawHorizontalLineRelative(ZARPoint(r.left + 2, r.bottom - 1), across, Amount(29, 27, 15));
-  dc->DrawVerticalLineRelative(ZARPoint(r.left, r.top + 1), down - 2, Amount(-10, -11, -8));
-  dc->DrawVerticalLineRelative(ZARPoint(r.left + 1, r.top + 2), down - 4, Amount(-35, -35, -26));
-  dc->DrawVerticalLineRelative(ZARPoint(r.right - 1, r.top + 1), down - 2, Amount(29, 26, 15));
+  zar::paint::SunkenFrame(dc, m_rect);
 }
 
 void ZARPictureSliderCtrl::PaintControl(ZARTrueColorDC* dc) {
