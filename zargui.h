@@ -52,6 +52,7 @@
 #include "controls/ZARControlFactory.h"
 #include "controls/ZARCursor.h"
 #include "controls/ZAREditCtrl.h"
+#include "controls/ZARMultiLineEditCtrl.h"
 #include "controls/ZARFrameCtrl.h"
 #include "controls/ZARGroupCtrl.h"
 #include "controls/ZARIconButtonCtrl.h"

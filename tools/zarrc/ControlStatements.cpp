@@ -35,6 +35,7 @@ const std::vector<ControlStatementForm>& ControlStatements() {
       {"GROUP", 28, {}, true},
       {"FRAMECHECKBOX", 31, {}},
       {"EDIT", 19, {}},
+      {"MULTILINEEDIT", 20, {}},
       {"USERDISPLAY", 18, {}},
       {"PROGRESS", 33, {}},
   };
