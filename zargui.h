@@ -75,6 +75,11 @@
 #include "dragdrop/ZARBitmapClipboard.h"
 #include "dragdrop/ZARClipboard.h"
 #include "dragdrop/ZARClipboardFormat.h"
+#include "dragdrop/ZARDragDropHelper.h"
+#include "dragdrop/ZARIDataObject.h"
+#include "dragdrop/ZARIDropSource.h"
+#include "dragdrop/ZARIDropTarget.h"
+#include "dragdrop/ZARIEnumFORMATETC.h"
 #include "dragdrop/ZARTextClipboard.h"
 
 // The platform layer the library is written against: types, messages and calls, the class

@@ -2,7 +2,6 @@
 // and the drag loop do not exist: no window can be one of them, so every question has its
 // "none" answer. Each function moves to its class's unit when the class comes.
 #include "menu/ZARCmdUI.h"
-#include "platform/win/ole.h"
 #include "window/TWndLinks.h"
 
 namespace zar::links {
@@ -26,7 +25,5 @@ void GetMenuCmdUIState(const ZARCmdUI*, bool* enabled, int* checked) {
   if (enabled) *enabled = true;
   if (checked) *checked = 0;
 }
-
-DWORD RunDragLoop(ZARWnd*, void*, unsigned short) { return DROPEFFECT_NONE; }
 
 }  // namespace zar::links

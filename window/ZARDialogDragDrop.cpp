@@ -3,6 +3,7 @@
 // helper's (controls/TDropTargetLinks.h).
 #include "controls/TDropTargetLinks.h"
 #include "controls/ZARControl.h"
+#include "platform/win/kernel.h"
 #include "platform/win/ole.h"
 #include "window/ZARDialog.h"
 
@@ -53,12 +54,14 @@ HRESULT ZARDialog::DragLeave() {
   if (m_pDropTarget && GetControlIndex(m_pDropTarget) >= 0)
     zar::links::DragLeaveControl(m_pDropTarget, m_dropPoint);
   m_pDropTarget = nullptr;
+  pCurrentDragData = nullptr;
   return S_OK;
 }
 
 HRESULT ZARDialog::Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) {
   if (!effect) return E_INVALIDARG;
   *effect = DROPEFFECT_NONE;
+  pCurrentDragData = nullptr;
   ZARControl* target = GetControlIndex(m_pDropTarget) >= 0 ? m_pDropTarget : nullptr;
   m_pDropTarget = nullptr;
   if (!target) return S_OK;
@@ -69,8 +72,12 @@ HRESULT ZARDialog::Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) {
   ZARPoint client(point.x, point.y);
   ScreenToClient(&client);
   zar::links::DropOnControl(target, client);
-  if (medium.tymed == TYMED_HGLOBAL && GetControlIndex(target) >= 0 &&
-      zar::links::TakeDroppedData(target, medium.hGlobal))
+  // An empty block has nothing a control could read: refused before it is handed on.
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal && ::GlobalSize(medium.hGlobal) > 0 &&
+      GetControlIndex(target) >= 0 && zar::links::TakeDroppedData(target, medium.hGlobal))
     *effect = DROPEFFECT_COPY;
+  // The library's data object stays the block's owner (it is the release object); another
+  // program's copy is freed here.
+  ::ReleaseStgMedium(&medium);
   return S_OK;
 }

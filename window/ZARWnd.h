@@ -23,6 +23,8 @@
 #include "foundation/ZARString.h"
 #include "menu/ZARMessageMapHelper.h"
 #include "platform/afx/CWnd.h"
+#include "dragdrop/ZARIDropSource.h"
+#include "dragdrop/ZARIDropTarget.h"
 #include "platform/win/ole.h"
 #include "platform/win/types.h"
 
@@ -31,7 +33,10 @@ class ZARDialog;
 class ZARFrameWnd;
 class ZARMenu;
 
-class ZARWnd : public CWnd, public ZARMessageMapHelper, public IDropSource, public IDropTarget {
+class ZARWnd : public CWnd,
+               public ZARMessageMapHelper,
+               public ZARIDropSource,
+               public ZARIDropTarget {
  public:
   // The border zone under a point, computed by the dialog while the user drags its frame.
   enum EResizeType {
@@ -84,15 +89,9 @@ class ZARWnd : public CWnd, public ZARMessageMapHelper, public IDropSource, publ
   void BeginModalState() override;
   void EndModalState() override;
 
-  // The window's drag-and-drop interfaces. The reference count is counted and never frees the
-  // window, which owns itself.
+  // The window's drag-and-drop interfaces, its drop source and its drop target, each answering
+  // for itself and the base interface; their counts never free the window, which owns itself.
   HRESULT QueryInterface(REFIID riid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
-  // Escape cancels, a released left button drops, anything else goes on.
-  HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
-  // Any effect: the default cursors; no effect: the forbidden sign.
-  HRESULT GiveFeedback(DWORD effect) override;
   // Copy when the data offers GetAcceptableFormat(), else none.
   HRESULT DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
   HRESULT DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
@@ -293,5 +292,4 @@ class ZARWnd : public CWnd, public ZARMessageMapHelper, public IDropSource, publ
   ZARMenu* m_pMenu = nullptr;
   int m_nHelpContext;
   bool m_bDropRegistered = false;
-  ULONG m_nRefs = 0;
 };

@@ -8,36 +8,8 @@
 #include "window/ZARWnd.h"
 
 HRESULT ZARWnd::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IDropTarget || riid == IID_IUnknown) {
-    *object = static_cast<IDropTarget*>(this);
-  } else if (riid == IID_IDropSource) {
-    *object = static_cast<IDropSource*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG ZARWnd::AddRef() { return ++m_nRefs; }
-
-ULONG ZARWnd::Release() {
-  if (m_nRefs > 0) --m_nRefs;
-  return m_nRefs;
-}
-
-HRESULT ZARWnd::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
-  if (escapePressed) return DRAGDROP_S_CANCEL;
-  if (!(keyState & MK_LBUTTON)) return DRAGDROP_S_DROP;
-  return S_OK;
-}
-
-HRESULT ZARWnd::GiveFeedback(DWORD effect) {
-  if (effect != DROPEFFECT_NONE) return DRAGDROP_S_USEDEFAULTCURSORS;
-  ::SetCursor(ZARLoadCursor(nullptr, IDC_NO));
-  return S_OK;
+  if (riid == IID_IDropSource) return ZARIDropSource::QueryInterface(riid, object);
+  return ZARIDropTarget::QueryInterface(riid, object);
 }
 
 bool ZARWnd::OffersAcceptableFormat(IDataObject* data) {
@@ -58,15 +30,24 @@ HRESULT ZARWnd::DragOver(DWORD keyState, POINTL point, DWORD* effect) {
   return DragEnter(pCurrentDragData, keyState, point, effect);
 }
 
-HRESULT ZARWnd::DragLeave() { return S_OK; }
+HRESULT ZARWnd::DragLeave() {
+  // The data object belongs to the source's drag; nothing keeps it past the drag's visit.
+  pCurrentDragData = nullptr;
+  return S_OK;
+}
 
 HRESULT ZARWnd::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
+  pCurrentDragData = nullptr;
   if (!effect) return E_INVALIDARG;
   *effect = DROPEFFECT_NONE;
   if (!OffersAcceptableFormat(data)) return S_OK;
   STGMEDIUM medium{};
   if (data->GetData(GetAcceptableFormat(), &medium) != S_OK) return S_OK;
-  if (medium.tymed == TYMED_HGLOBAL && GetFromDragSource(medium.hGlobal)) *effect = DROPEFFECT_COPY;
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal && GetFromDragSource(medium.hGlobal))
+    *effect = DROPEFFECT_COPY;
+  // The medium goes back as the platform's rules say: the library's own data object keeps its
+  // block (it is the release object), another program's copy is freed.
+  ::ReleaseStgMedium(&medium);
   return S_OK;
 }
 

@@ -49,6 +49,8 @@ extern const IID IID_IDropTarget;
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 
+#define MK_ALT 0x0020
+
 #define DROPEFFECT_NONE 0
 #define DROPEFFECT_COPY 1
 #define DROPEFFECT_MOVE 2
@@ -126,3 +128,10 @@ void OleUninitialize();
 // The drop-target registry that the drag loop searches; one target per window.
 HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target);
 HRESULT RevokeDragDrop(HWND hwnd);
+// The modal drag loop: the pointer is captured until the source drops or cancels
+// (DRAGDROP_S_DROP, DRAGDROP_S_CANCEL); the effect is the one the target's Drop answered, within
+// the allowed ones (none after a cancel or a refused drop).
+HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD* effect);
+// Gives a received medium back: its release object is released when it has one, else a global
+// block is freed.
+HRESULT ReleaseStgMedium(STGMEDIUM* medium);

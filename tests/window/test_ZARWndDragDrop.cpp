@@ -15,11 +15,12 @@ tagFORMATETC Format(CLIPFORMAT format) {
   return tagFORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
-// A data object that offers one format and hands out a fixed medium.
+// A data object that offers one format and hands out a fixed medium; one that keeps the block
+// names itself as the medium's release object, as the library's own does.
 class FakeData : public IDataObject {
  public:
-  FakeData(CLIPFORMAT format, DWORD tymed, HGLOBAL handle)
-      : format_(format), tymed_(tymed), handle_(handle) {}
+  FakeData(CLIPFORMAT format, DWORD tymed, HGLOBAL handle, bool keepsBlock = true)
+      : format_(format), tymed_(tymed), handle_(handle), keepsBlock_(keepsBlock) {}
   HRESULT QueryInterface(REFIID, void** object) override {
     *object = nullptr;
     return E_NOINTERFACE;
@@ -28,7 +29,7 @@ class FakeData : public IDataObject {
   ULONG Release() override { return 1; }
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    *medium = STGMEDIUM{tymed_, handle_, nullptr};
+    *medium = STGMEDIUM{tymed_, handle_, keepsBlock_ ? this : nullptr};
     return S_OK;
   }
   HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
@@ -46,6 +47,7 @@ class FakeData : public IDataObject {
   CLIPFORMAT format_;
   DWORD tymed_;
   HGLOBAL handle_;
+  bool keepsBlock_;
 };
 
 class DragDropTest : public WndTest {
@@ -123,6 +125,16 @@ TEST_F(DragDropTest, ADropHandsTheSourcesBlockOver) {
   EXPECT_EQ(wnd.Only({"GetFromDragSource"}),
             "GetFromDragSource " + std::to_string(reinterpret_cast<uintptr_t>(block)));
   EXPECT_EQ(GlobalSize(block), 16u);  // still the source's
+}
+
+// Another program's data come as a block of the receiver's own, which it frees after the drop.
+TEST_F(DragDropTest, AForeignBlockIsFreedByTheReceiver) {
+  wnd.acceptableFormat = &accepted;
+  HGLOBAL foreign = GlobalAlloc(0, 4);
+  FakeData offered(kFormat, TYMED_HGLOBAL, foreign, false);
+  EXPECT_EQ(DropOn(&offered), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(GlobalSize(foreign), 0u);
+  EXPECT_EQ(ZARWnd::pCurrentDragData, nullptr);
 }
 
 TEST_F(DragDropTest, RefusedDrops) {
