@@ -45,6 +45,7 @@
 #include "window/ZARWnd.h"
 
 // Controls.
+#include "controls/InlineControlRecords.h"
 #include "controls/ZARAutoRepeatButtonCtrl.h"
 #include "controls/ZARButtonCtrl.h"
 #include "controls/ZARCheckBoxCtrl.h"
@@ -64,6 +65,7 @@
 #include "controls/ZARRadioButtonCtrl.h"
 #include "controls/ZARScrollBarCtrl.h"
 #include "controls/ZARSliderCtrl.h"
+#include "controls/ZARTabCtrl.h"
 #include "controls/ZARTextButtonCtrl.h"
 #include "controls/ZARUserDisplayCtrl.h"
 

@@ -25,6 +25,9 @@ bool ShowThroughContainer(ZARControl* parent, ZARControl* control, bool show);
 bool EnableThroughContainer(ZARControl* parent, ZARControl* control, bool enable);
 // Whether the control is a group or a tab control.
 bool IsContainer(ZARControl* control);
+// Whether the group or tab control, or one holding it, is showing or hiding its controls (false
+// for null or any other control).
+bool IsChangingShowState(const ZARControl* container);
 // The group or tab control forgets the control (RemoveControlIfExists).
 void ForgetInContainer(ZARControl* container, ZARControl* control);
 // The group or tab control puts the new control in the old one's place (ReplaceControlIfExists).

@@ -1,10 +1,9 @@
 #include "controls/ZARGroupCtrl.h"
 
-#include <memory>
-#include <vector>
-
+#include "controls/InlineControlRecords.h"
 #include "controls/TControlLinks.h"
 #include "controls/ZARControlFactory.h"
+#include "controls/ZARTabCtrl.h"
 #include "window/ZARDialog.h"
 
 ZAR_CONTROL_FAMILY(Group) { factory.Register(28, &ZARGroupCtrl::CreateFromResource); }
@@ -14,37 +13,6 @@ namespace {
 // Parent chains and member lists are walked at most this far, so that chains a program ties
 // into a loop (through SetParentControl) end instead of running on.
 constexpr int kMaxWalk = 256;
-
-// How many group records are being read, one inside the other, on this thread.
-thread_local int t_readingDepth = 0;
-
-struct ReadingLevel {
-  ReadingLevel() { ++t_readingDepth; }
-  ~ReadingLevel() { --t_readingDepth; }
-  ReadingLevel(const ReadingLevel&) = delete;
-  ReadingLevel& operator=(const ReadingLevel&) = delete;
-};
-
-bool ReadInt32(FILE* file, int* value) {
-  unsigned char b[4];
-  if (std::fread(b, 1, 4, file) != 4) return false;
-  *value = static_cast<int>(static_cast<unsigned>(b[0]) | static_cast<unsigned>(b[1]) << 8 |
-                            static_cast<unsigned>(b[2]) << 16 | static_cast<unsigned>(b[3]) << 24);
-  return true;
-}
-
-// The bytes of the stream from its position to its end; -1 when that cannot be told.
-long BytesLeft(FILE* file) {
-  const long here = std::ftell(file);
-  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = std::ftell(file);
-  if (end < here || std::fseek(file, here, SEEK_SET) != 0) return -1;
-  return end - here;
-}
-
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
 
 void SetFlagFor(TArray<ZARGroupCtrl::SGroupControlInfo>& members, int index, bool visible,
                 bool value) {
@@ -63,11 +31,10 @@ ZARGroupCtrl::ZARGroupCtrl(ZARDialog* dialog, FILE* file) : ZARControl(dialog, f
   m_members.SetSize(0, 1);
   if (IsRecordBroken()) return;
   // A group nested deeper than the bound is refused with its members unread.
-  if (t_readingDepth >= kMaxNesting) {
+  if (!zar::records::CanNestInline()) {
     MarkRecordBroken();
     return;
   }
-  ReadingLevel level;
   ReadMembers(file);
 }
 
@@ -86,25 +53,10 @@ void ZARGroupCtrl::ReadMembers(FILE* file) {
     MarkRecordBroken();
     return;
   }
-  // Each member's record lies inside the group's: the framing and the body are checked against
-  // what is left of it, and the first member that does not fit ends the list (the members
-  // before it stay).
-  const ZARControlFactory& factory = ZARControlFactory::Get();
-  for (int i = 0; i < count; ++i) {
-    int type = 0, length = 0;
-    if (!ReadInt32(file, &type) || !ReadInt32(file, &length)) return;
-    const long left = BytesLeft(file);
-    if (length < 0 || left < 0 || length > left) return;
-    // A stream over no bytes cannot be opened on every C library: one byte, read away.
-    std::vector<unsigned char> body(length > 0 ? static_cast<size_t>(length) : 1u, 0);
-    if (length > 0 && std::fread(body.data(), 1, body.size(), file) != body.size()) return;
-    if (!factory.Find(type)) continue;
-    std::unique_ptr<FILE, FileCloser> stream(fmemopen(body.data(), body.size(), "rb"));
-    if (!stream) return;
-    if (length == 0) std::fgetc(stream.get());
-    if (ZARControl* member = factory.Create(type, m_pParentDialog, stream.get()))
-      AddControlToGroup(member);
-  }
+  // Each member's record lies inside the group's; the first member that does not fit ends the
+  // list (the members before it stay).
+  zar::records::ReadInlineControls(m_pParentDialog, file, count,
+                                   [this](ZARControl* member) { AddControlToGroup(member); });
 }
 
 void ZARGroupCtrl::Show(bool show) { Show(show, false); }
@@ -199,12 +151,7 @@ int ZARGroupCtrl::FindControl(const ZARControl* control) const {
 }
 
 bool ZARGroupCtrl::IsChangingShowState() const {
-  const ZARGroupCtrl* group = this;
-  for (int step = 0; group && step < kMaxWalk; ++step) {
-    if (group->m_bChangingShowState) return true;
-    group = dynamic_cast<const ZARGroupCtrl*>(group->GetParentControl());
-  }
-  return false;
+  return m_bChangingShowState || zar::links::IsChangingShowState(GetParentControl());
 }
 
 bool ZARGroupCtrl::IsChangingEnableState() const {
@@ -218,16 +165,16 @@ bool ZARGroupCtrl::IsChangingEnableState() const {
 
 void ZARGroupCtrl::RemoveControlIfExists(const ZARControl* control) {
   for (int i = 0; i < m_members.GetSize(); ++i)
-    if (auto* inner = dynamic_cast<ZARGroupCtrl*>(m_members[i].control); inner && inner != this)
-      inner->RemoveControlIfExists(control);
+    if (ZARControl* inner = m_members[i].control; inner != this && zar::links::IsContainer(inner))
+      zar::links::ForgetInContainer(inner, const_cast<ZARControl*>(control));
   for (int i = m_members.GetSize() - 1; i >= 0; --i)
     if (m_members[i].control == control) m_members.RemoveAt(i);
 }
 
 void ZARGroupCtrl::ReplaceControlIfExists(ZARControl* newControl, ZARControl* oldControl) {
   for (int i = 0; i < m_members.GetSize(); ++i)
-    if (auto* inner = dynamic_cast<ZARGroupCtrl*>(m_members[i].control); inner && inner != this)
-      inner->ReplaceControlIfExists(newControl, oldControl);
+    if (ZARControl* inner = m_members[i].control; inner != this && zar::links::IsContainer(inner))
+      zar::links::ReplaceInContainer(inner, newControl, oldControl);
   for (int i = 0; i < m_members.GetSize(); ++i)
     if (m_members[i].control == oldControl) m_members[i].control = newControl;
 }
@@ -237,11 +184,16 @@ ZARGroupCtrl::SGroupControlInfo ZARGroupCtrl::GetMember(int index) const {
   return m_members[index];
 }
 
-// The control base's and the dialog's questions about containers, answered for groups. (The
-// tab control answers for itself here when it comes.)
+// The control base's and the dialog's questions about containers, answered for groups and tab
+// controls.
 namespace zar::links {
 
 bool ShowThroughContainer(ZARControl* parent, ZARControl* control, bool show) {
+  if (auto* tabs = dynamic_cast<ZARTabCtrl*>(parent)) {
+    if (tabs->IsChangingShowState() || tabs->IsControlInVisibleTab(control)) return false;
+    tabs->ShowControl(control, show);
+    return true;
+  }
   auto* group = dynamic_cast<ZARGroupCtrl*>(parent);
   if (!group || group->IsChangingShowState() || group->IsVisible()) return false;
   group->ShowControl(control, show);
@@ -255,15 +207,36 @@ bool EnableThroughContainer(ZARControl* parent, ZARControl* control, bool enable
   return true;
 }
 
-bool IsContainer(ZARControl* control) { return dynamic_cast<ZARGroupCtrl*>(control) != nullptr; }
+bool IsContainer(ZARControl* control) {
+  return dynamic_cast<ZARGroupCtrl*>(control) != nullptr ||
+         dynamic_cast<ZARTabCtrl*>(control) != nullptr;
+}
+
+bool IsChangingShowState(const ZARControl* container) {
+  // Up the chain of holders: the first that is neither a group nor a tab control ends it.
+  for (int step = 0; container && step < kMaxWalk; ++step) {
+    if (auto* group = dynamic_cast<const ZARGroupCtrl*>(container)) {
+      if (group->IsChangingOwnShowState()) return true;
+    } else if (auto* tabs = dynamic_cast<const ZARTabCtrl*>(container)) {
+      if (tabs->IsChangingOwnShowState()) return true;
+    } else {
+      return false;
+    }
+    container = container->GetParentControl();
+  }
+  return false;
+}
 
 void ForgetInContainer(ZARControl* container, ZARControl* control) {
   if (auto* group = dynamic_cast<ZARGroupCtrl*>(container)) group->RemoveControlIfExists(control);
+  if (auto* tabs = dynamic_cast<ZARTabCtrl*>(container)) tabs->RemoveControlIfExists(control);
 }
 
 void ReplaceInContainer(ZARControl* container, ZARControl* newControl, ZARControl* oldControl) {
   if (auto* group = dynamic_cast<ZARGroupCtrl*>(container))
     group->ReplaceControlIfExists(newControl, oldControl);
+  if (auto* tabs = dynamic_cast<ZARTabCtrl*>(container))
+    tabs->ReplaceControlIfExists(newControl, oldControl);
 }
 
 }  // namespace zar::links

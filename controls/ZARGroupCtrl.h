@@ -16,6 +16,7 @@
 
 #include <cstdio>
 
+#include "controls/InlineControlRecords.h"
 #include "controls/ZARControl.h"
 #include "foundation/TArray.h"
 
@@ -26,8 +27,8 @@ class ZARGroupCtrl : public ZARControl {
     bool visible;  // the member's own wish to be visible
     bool enabled;  // its own wish to be enabled
   };
-  // The deepest a group record may sit inside other group records.
-  static constexpr int kMaxNesting = 32;
+  // The deepest a group record may sit inside other records that hold controls.
+  static constexpr int kMaxNesting = zar::records::kMaxInlineNesting;
 
   // Dialog and identifier: rectangle (0, 0, 0, 0), font 0, alignment 0, style 0; no members.
   ZARGroupCtrl(ZARDialog* dialog, int id);
@@ -65,14 +66,17 @@ class ZARGroupCtrl : public ZARControl {
 
   // The member's index, searching from the last entry; -1 when absent.
   int FindControl(const ZARControl* control) const;
-  // True while this group, or a group holding it, is showing or hiding its members.
+  // True while this group, or a group or tab control holding it, is showing or hiding its
+  // members.
   bool IsChangingShowState() const;
+  // This group's own flag alone.
+  bool IsChangingOwnShowState() const { return m_bChangingShowState; }
   // True while this group, or a group holding it, is enabling or disabling its members.
   bool IsChangingEnableState() const;
-  // Forgets the control here and in every group among the members.
+  // Forgets the control here and in every group and tab control among the members.
   void RemoveControlIfExists(const ZARControl* control);
-  // Puts the new control in the old one's place, keeping its wishes, here and in every group
-  // among the members.
+  // Puts the new control in the old one's place, keeping its wishes, here and in every group and
+  // tab control among the members.
   void ReplaceControlIfExists(ZARControl* newControl, ZARControl* oldControl);
 
   int GetMemberCount() const { return m_members.GetSize(); }

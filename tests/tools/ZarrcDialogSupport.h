@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zarrc/ByteOrder.h"
 #include "tools/zarrc/ScriptParser.h"
 #include "tools/zarrc/ScriptPrinter.h"
 #include "tools/zarrc/SetReader.h"
@@ -17,6 +18,15 @@ namespace zar::rctest {
 using namespace zar::rc;
 
 constexpr int kDialogs = static_cast<int>(FileKind::Dialogs);
+
+// The common record of a control without text or tooltip: 10 int32.
+constexpr size_t kCommon = 40;
+
+// The control records of dialog 0 of a compiled dialog file, from its first control's type code.
+inline size_t FirstControl(const std::vector<uint8_t>& f) {
+  const size_t record = GetU32(f, 256);
+  return record + 4 + static_cast<size_t>(GetI32(f, record));
+}
 
 inline SetImage Compile(const std::string& script) {
   ResourceSet set;

@@ -13,18 +13,12 @@ namespace {
 
 using namespace zar::rc;
 using zar::rctest::Compile;
+using zar::rctest::FirstControl;
+using zar::rctest::kCommon;
 using zar::rctest::ExpectRefused;
 using zar::rctest::ExpectRoundTrip;
 using zar::rctest::kDialogs;
 
-// The control records of dialog 0 of a compiled script, from its first control's type code.
-size_t FirstControl(const std::vector<uint8_t>& f) {
-  const size_t record = GetU32(f, 256);
-  return record + 4 + static_cast<size_t>(GetI32(f, record));
-}
-
-// The common record of a control without text or tooltip: 10 int32.
-constexpr size_t kCommon = 40;
 
 TEST(ZarrcPassiveControls, WritesEachFamilysFieldsAfterTheCommonRecord) {
   struct Case {

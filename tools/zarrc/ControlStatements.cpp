@@ -38,6 +38,7 @@ const std::vector<ControlStatementForm>& ControlStatements() {
       {"MULTILINEEDIT", 20, {}},
       {"USERDISPLAY", 18, {}},
       {"PROGRESS", 33, {}},
+      {"TABS", 29, {{"MODE", Kind::Int}, {"TABWIDTH", Kind::Int}}, false, true},
   };
   return table;
 }

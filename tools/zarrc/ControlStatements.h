@@ -26,6 +26,9 @@ struct ControlStatementForm {
   // The record continues with a count and that many control records (written in braces after
   // the statement).
   bool members = false;
+  // The record continues with a count of tabs, each a name, a count and that many control
+  // records (written as TAB "name" { … } in braces after the statement).
+  bool tabs = false;
 };
 
 // The family statements; the generic CONTROL statement (any type, no fields) is not in it.

@@ -19,6 +19,8 @@ struct ControlFieldValue {
   std::u16string text;
 };
 
+struct TabRecord;
+
 struct ControlRecord {
   int32_t type = 1;
   // Raw: the body is `data` exactly, nothing else is written.
@@ -42,8 +44,20 @@ struct ControlRecord {
   // written (none: the true one).
   std::vector<ControlRecord> members;
   std::optional<int32_t> memberCountOverride;
+  // The tabs of a tab control, after the fields, each with the controls attached to it; the tab
+  // count written (none: the true one).
+  std::vector<TabRecord> tabs;
+  std::optional<int32_t> tabCountOverride;
   // Bytes after the fields and members (or, raw, the whole body).
   std::vector<uint8_t> data;
+};
+
+// One tab of a tab control's record: its name, then its controls framed as in the dialog record.
+struct TabRecord {
+  std::u16string name;
+  std::vector<ControlRecord> controls;
+  // The control count written; none: the true one.
+  std::optional<int32_t> controlCountOverride;
 };
 
 struct DialogRecord {

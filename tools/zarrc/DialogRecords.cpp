@@ -160,6 +160,20 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
           !DecodeFramed(&in, count, &control->members, depth + 1))
         return false;
     }
+    if (form->tabs) {
+      int32_t count;
+      if (depth >= kMaxMemberDepth || !in.Int(&count) || count < 0 ||
+          static_cast<size_t>(count) > in.left() / 8)
+        return false;
+      for (int32_t t = 0; t < count; ++t) {
+        TabRecord tab;
+        int32_t controls;
+        if (!in.Text(&tab.name) || !in.Int(&controls) ||
+            !DecodeFramed(&in, controls, &tab.controls, depth + 1))
+          return false;
+        control->tabs.push_back(std::move(tab));
+      }
+    }
   }
   in.Bytes(in.left(), &control->data);
   return EncodeControlBody(*control) == body;
@@ -198,6 +212,15 @@ std::vector<uint8_t> EncodeControlBody(const ControlRecord& control) {
   if (form && form->members) {
     AppendI32(&body, control.memberCountOverride.value_or(static_cast<int32_t>(control.members.size())));
     for (const ControlRecord& member : control.members) AppendFramed(&body, member);
+  }
+  if (form && form->tabs) {
+    AppendI32(&body, control.tabCountOverride.value_or(static_cast<int32_t>(control.tabs.size())));
+    for (const TabRecord& tab : control.tabs) {
+      AppendI32(&body, TextCount(tab.name));
+      AppendText(&body, tab.name);
+      AppendI32(&body, tab.controlCountOverride.value_or(static_cast<int32_t>(tab.controls.size())));
+      for (const ControlRecord& attached : tab.controls) AppendFramed(&body, attached);
+    }
   }
   body.insert(body.end(), control.data.begin(), control.data.end());
   return body;

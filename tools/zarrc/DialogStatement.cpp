@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "tools/zarrc/ControlStatements.h"
 #include "tools/zarrc/PathText.h"
@@ -49,8 +50,13 @@ class DialogParser {
   // false when the word starts none.
   bool ControlStatement(const std::string& word, std::vector<ControlRecord>* into, int depth,
                         bool* handled);
+  // "{ entries }": `entry` reads one entry each time until the closing brace.
+  bool Block(const std::string& context, const char* contents, int depth,
+             const std::function<bool()>& entry);
   // "{ control statements }" of a family that holds others.
-  bool Members(ControlRecord* control, const std::string& context, int depth);
+  bool Members(std::vector<ControlRecord>* into, const std::string& context, int depth);
+  // "{ TAB "name" [CONTROLCOUNT n] { control statements } … }" of a tab control.
+  bool Tabs(ControlRecord* control, const std::string& context, int depth);
 
   ScriptLexer& lexer_;
   Token& token_;
@@ -143,11 +149,12 @@ bool DialogParser::ControlStatement(const std::string& word, std::vector<Control
   return true;
 }
 
-bool DialogParser::Members(ControlRecord* control, const std::string& context, int depth) {
+bool DialogParser::Block(const std::string& context, const char* contents, int depth,
+                         const std::function<bool()>& entry) {
   if (depth >= kMaxMemberDepth)
     return Fail(token_.line, context + " nests more than " + std::to_string(kMaxMemberDepth) +
                                  " levels deep");
-  if (!Expect(TokenKind::LeftBrace, "'{' and its member controls", context)) return false;
+  if (!Expect(TokenKind::LeftBrace, std::string("'{' and its ") + contents, context)) return false;
   const int line = token_.line;
   Advance();
   for (;;) {
@@ -157,14 +164,41 @@ bool DialogParser::Members(ControlRecord* control, const std::string& context, i
     }
     if (token_.kind == TokenKind::End)
       return Fail(token_.line, context + " of line " + std::to_string(line) + " is not closed with '}'");
+    if (!entry()) return false;
+  }
+}
+
+bool DialogParser::Members(std::vector<ControlRecord>* into, const std::string& context,
+                           int depth) {
+  return Block(context, "member controls", depth, [&] {
     if (!Expect(TokenKind::Word, "a control statement or '}'", context)) return false;
     const std::string word = token_.text;
     const int wordLine = token_.line;
     Advance();
     bool handled = false;
-    if (!ControlStatement(word, &control->members, depth + 1, &handled)) return false;
+    if (!ControlStatement(word, into, depth + 1, &handled)) return false;
     if (!handled) return Fail(wordLine, "unknown control statement '" + word + "' in " + context);
-  }
+    return true;
+  });
+}
+
+bool DialogParser::Tabs(ControlRecord* control, const std::string& context, int depth) {
+  return Block(context, "tabs", depth, [&] {
+    if (token_.kind == TokenKind::Error) return Fail(lexer_.error().line, lexer_.error().message);
+    if (!IsWord("TAB")) return Fail(token_.line, context + " needs TAB or '}', found " + Describe(token_));
+    Advance();
+    TabRecord tab;
+    if (!Text(context + " TAB", &tab.name)) return false;
+    if (IsWord("CONTROLCOUNT")) {
+      Advance();
+      int32_t count;
+      if (!Int(context + " TAB CONTROLCOUNT", &count)) return false;
+      tab.controlCountOverride = count;
+    }
+    if (!Members(&tab.controls, context + " TAB", depth)) return false;
+    control->tabs.push_back(std::move(tab));
+    return true;
+  });
 }
 
 // id, left, top, right, bottom, then options and family fields in any order, each once; the
@@ -196,7 +230,8 @@ bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatem
         if (word == form->fields[i].name) fieldIndex = static_cast<int>(i);
     static const char* const kOptions[] = {"FLAGS", "ALIGN", "FONT", "TEXT", "TOOLTIP",
                                            "TEXTLENGTH", "TOOLTIPLENGTH", "LENGTH", "DATA"};
-    bool option = form && form->members && word == "MEMBERCOUNT";
+    bool option = (form && form->members && word == "MEMBERCOUNT") ||
+                  (form && form->tabs && word == "TABCOUNT");
     for (const char* o : kOptions) option |= word == o;
     if (!option && fieldIndex < 0) break;
     for (const std::string& seen : given)
@@ -236,10 +271,12 @@ bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatem
       if (word == "TOOLTIPLENGTH") control.tooltipLengthOverride = number;
       if (word == "LENGTH") control.lengthOverride = number;
       if (word == "MEMBERCOUNT") control.memberCountOverride = number;
+      if (word == "TABCOUNT") control.tabCountOverride = number;
     }
     if (!ok) return false;
   }
-  if (form && form->members && !Members(&control, context, depth)) return false;
+  if (form && form->members && !Members(&control.members, context, depth)) return false;
+  if (form && form->tabs && !Tabs(&control, context, depth)) return false;
   into->push_back(std::move(control));
   return true;
 }
@@ -393,10 +430,22 @@ std::string PrintControl(const ControlRecord& control, const std::string& margin
       }
     }
   if (control.memberCountOverride) out += " MEMBERCOUNT " + std::to_string(*control.memberCountOverride);
+  if (control.tabCountOverride) out += " TABCOUNT " + std::to_string(*control.tabCountOverride);
   if (!control.data.empty()) out += "\n" + indent + "DATA " + PrintHex(control.data, indent + "     ");
   if (form && form->members) {
     out += "\n" + margin + "{\n";
     for (const ControlRecord& member : control.members) out += PrintControl(member, indent);
+    out += margin + "}";
+  }
+  if (form && form->tabs) {
+    out += "\n" + margin + "{\n";
+    for (const TabRecord& tab : control.tabs) {
+      out += indent + "TAB " + QuoteString(tab.name, indent + "    ");
+      if (tab.controlCountOverride) out += " CONTROLCOUNT " + std::to_string(*tab.controlCountOverride);
+      out += "\n" + indent + "{\n";
+      for (const ControlRecord& attached : tab.controls) out += PrintControl(attached, indent + "  ");
+      out += indent + "}\n";
+    }
     out += margin + "}";
   }
   return out + "\n";
