@@ -70,7 +70,10 @@
 #include "controls/ZARUserDisplayCtrl.h"
 
 // Menus, accelerators and commands.
+#include "menu/TMenuItem.h"
 #include "menu/ZARCmdUI.h"
+#include "menu/ZARMenu.h"
+#include "menu/ZARMenuCmdUI.h"
 #include "menu/ZARMessageMapHelper.h"
 
 // Clipboard and drag and drop.

@@ -101,24 +101,6 @@ bool ZARApplication::InitZARApplication() { return true; }
 
 bool ZARApplication::InitZARInstance() { return true; }
 
-// Accelerators are read from the accelerator file by the menu layer; until then no key is one.
-bool ZARApplication::ProcessAccelerators(int key, int flags) {
-  (void)key;
-  (void)flags;
-  return false;
-}
-
-bool ZARApplication::GetAcceleratorFromCommandID(int command, int* key, int* flags) {
-  (void)command;
-  (void)key;
-  (void)flags;
-  return false;
-}
-
-// The recent-file list and the frame window's menu are not part of the application yet: these
-// keep their slots and do nothing.
-void ZARApplication::UpdateMRUMenu() {}
-
 void ZARApplication::AddToMRUFiles(const unsigned short* fileName) {
   m_mruFiles.AddToMRUFiles(fileName);
   UpdateMRUMenu();

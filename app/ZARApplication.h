@@ -21,6 +21,7 @@
 #include "app/ZARThread.h"
 #include "foundation/TArray.h"
 #include "foundation/ZARString.h"
+#include "menu/ZARCmdUI.h"
 #include "menu/ZARMessageMapHelper.h"
 #include "platform/afx/CCriticalSection.h"
 #include "platform/afx/CWinApp.h"
@@ -34,6 +35,18 @@ class ZARWnd;
 
 class ZARApplication : public CWinApp, public ZARMessageMapHelper {
  public:
+  // The command-update object of an accelerator: enabled at construction; Enable records the
+  // state, the other setters do nothing.
+  class ZARAcceleratorCmdUI : public ZARCmdUI {
+   public:
+    ZARAcceleratorCmdUI(int command, ZARWnd* frame) : ZARCmdUI(command, frame) {}
+    void Enable(bool enable) override { m_bEnabled = enable; }
+    bool IsEnabled() const { return m_bEnabled; }
+
+   private:
+    bool m_bEnabled = true;
+  };
+
   // With the application name and the resource name (null: the executable's own base name).
   ZARApplication(const ZARString& appName, const char* resourceName);
   ~ZARApplication() override;

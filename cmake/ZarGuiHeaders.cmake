@@ -18,6 +18,7 @@ set(ZAR_INTERNAL_HEADER_PATTERNS
   "^platform/win/HandleTable\\.h$"
   "_internal\\.h$"
   "^app/ResourceTextFormat\\.h$"
+  "^app/TAcceleratorFile\\.h$"
   "^window/TWndLinks\\.h$"
   "^controls/TControlLinks\\.h$"
   "^controls/PaintPieces\\.h$"    # the passive controls' shared drawing of pieces

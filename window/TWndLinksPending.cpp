@@ -13,17 +13,4 @@ void UpdateControlBars(ZARFrameWnd*) {}
 ZARStatusBar* GetStatusBar(ZARFrameWnd*) { return nullptr; }
 void ClearHint(ZARStatusBar*) {}
 
-ZARMenu* LoadMenu(int) { return nullptr; }
-void DeleteMenu(ZARMenu*) {}
-void InstallMenu(ZARMenu*, ZARWnd*) {}
-void TrackPopupMenu(ZARMenu*, ZARWnd*, ZARPoint) {}
-void MeasureMenuItem(MEASUREITEMSTRUCT*) {}
-void DrawMenuItem(const DRAWITEMSTRUCT*) {}
-LRESULT MenuChar(HMENU, unsigned) { return 0; }
-std::unique_ptr<ZARCmdUI> NewMenuCmdUI(ZARMenu*, int, ZARWnd*) { return nullptr; }
-void GetMenuCmdUIState(const ZARCmdUI*, bool* enabled, int* checked) {
-  if (enabled) *enabled = true;
-  if (checked) *checked = 0;
-}
-
 }  // namespace zar::links

@@ -383,7 +383,16 @@ TEST(ZarrcScript, BadScriptsGiveTheirLineAndReason) {
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC3\" }", 2, "invalid UTF-8 in string"},
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xC0\xAF\" }", 2, "invalid UTF-8 in string"},
       {"LANGUAGE 1\nSTRINGTABLE { 1 \"\xED\xA0\x80\" }", 2, "invalid UTF-8 in string"},
-      {"LANGUAGE 1\nMENU 100 {}", 2, "MENU resources are not supported by this zarrc yet"},
+      {"LANGUAGE 1\nMENU 100 {\n  BOGUS }", 3, "unknown menu item 'BOGUS' (ITEM, SEPARATOR or POPUP)"},
+      {"LANGUAGE 1\nMENU 1 {}\nMENU 1 {}", 3, "menu 1 is already defined at line 2"},
+      {"LANGUAGE 1\nMENU 1 { POPUP \"a\" { ITEM \"b\", 1 }", 1 + 1,
+       "MENU of line 2 is not closed with '}'"},
+      {"LANGUAGE 1\nACCELERATORS {}\nACCELERATORS {}", 3, "ACCELERATORS is already given at line 2"},
+      {"LANGUAGE 1\nACCELERATORS { \"s\", 1 }", 2,
+       "an accelerator's key in quotes is one letter A to Z or digit 0 to 9 (other keys are "
+       "given by their virtual-key code)"},
+      {"LANGUAGE 1\nACCELERATORS { \"S\", 1 CTRL FLAGS 8 }", 2,
+       "FLAGS stands alone: it gives every modifier bit"},
   };
   for (const BadScript& c : cases) {
     ResourceSet set;
@@ -441,9 +450,9 @@ TEST(ZarrcDump, DamagedSetsAreReportedNotTrusted) {
        "set.zrs: string 0: the last stored unit is not the terminating 0"},
       {"trailing bytes", [&](SetImage* s) { strings(s).push_back(0); },
        "set.zrs: differs from what zarrc writes for the dumped script, from byte 296 on"},
-      {"accelerators", [&](SetImage* s) {
-         PutU32(&s->files[static_cast<int>(FileKind::Accelerators)], 256, 2);
-       }, "set.zra: holds 2 accelerators; ACCELERATORS cannot be dumped by this zarrc yet"},
+      {"menu records", [&](SetImage* s) {
+         AppendU32(&s->files[static_cast<int>(FileKind::Menus)], 260);
+       }, "set.zrm: menu 0: the record offset 260 lies past the end of the file"},
       {"accelerator count missing", [&](SetImage* s) {
          s->files[static_cast<int>(FileKind::Accelerators)].resize(258);
        }, "set.zra: the record count is missing"},

@@ -376,25 +376,6 @@ bool DialogParser::Run(std::map<int32_t, DialogRecord>* dialogs,
   return true;
 }
 
-std::string Hex32(int32_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%X", static_cast<unsigned>(value));
-  return buffer;
-}
-
-// Bytes as hexadecimal literals of 32 bytes each, continued on new lines with `indent`.
-std::string PrintHex(const std::vector<uint8_t>& bytes, const std::string& indent) {
-  std::string out = "\"";
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i && i % 32 == 0) out += "\"\n" + indent + "\"";
-    else if (i && i % 4 == 0) out += " ";
-    char buffer[4];
-    std::snprintf(buffer, sizeof buffer, "%02x", bytes[i]);
-    out += buffer;
-  }
-  return out + "\"";
-}
-
 std::string PrintFloat(float value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "\"%.9g\"", static_cast<double>(value));

@@ -9,6 +9,7 @@
 
 #include "tools/zarrc/DialogModel.h"
 #include "tools/zarrc/FontResource.h"
+#include "tools/zarrc/MenuModel.h"
 #include "tools/zarrc/PictureModel.h"
 
 namespace zar::rc {
@@ -46,7 +47,10 @@ struct ResourceSet {
   std::map<int32_t, Picture> pictures;
   // The dialogs: number -> record.
   std::map<int32_t, DialogRecord> dialogs;
-  // Menus and accelerators join here as they are supported.
+  // The menus: number -> record.
+  std::map<int32_t, MenuRecord> menus;
+  // The accelerator table, searched in order.
+  AcceleratorTable accelerators;
 };
 
 // A message about a place in an input file. `line` is 0 when the message concerns the whole

@@ -8,6 +8,7 @@
 #include "tools/zarrc/DialogStatement.h"
 #include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontStatement.h"
+#include "tools/zarrc/MenuStatement.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/PictureRecords.h"
 #include "tools/zarrc/ScriptLexer.h"
@@ -44,7 +45,8 @@ class Parser {
   bool Font(const Token& keyword);
   bool Picture(const Token& keyword);
   bool Dialog(const Token& keyword);
-  bool NotYet(const Token& keyword);
+  bool Menu(const Token& keyword);
+  bool Accelerators(const Token& keyword);
   bool Include(const Token& keyword);
   bool Statements();
   static void CopyDefinitions(const Parser& from, Parser* to);
@@ -71,6 +73,8 @@ class Parser {
   std::map<int32_t, Diagnostic> fontLines_;
   std::map<int32_t, Diagnostic> pictureLines_;
   std::map<int32_t, Diagnostic> dialogLines_;
+  std::map<int32_t, Diagnostic> menuLines_;
+  Diagnostic acceleratorsPlace_;  // line 0: not given yet
   std::string Where(const Diagnostic& place) const {
     return (place.file == file_ ? "line " : place.file + ":") + std::to_string(place.line);
   }
@@ -79,13 +83,11 @@ class Parser {
 // Deeper nesting than this is taken for a file that includes itself.
 constexpr int kMaxIncludeDepth = 16;
 
-// The record kinds still to come keep their keywords, so a script written for a later zarrc
-// fails with a clear message instead of a syntax error.
 const Parser::Statement Parser::kStatements[] = {
     {"LANGUAGE", &Parser::Language},    {"STRINGTABLE", &Parser::StringTable},
     {"FONT", &Parser::Font},            {"PICTURE", &Parser::Picture},
-    {"DIALOG", &Parser::Dialog},        {"MENU", &Parser::NotYet},
-    {"ACCELERATORS", &Parser::NotYet}, {"INCLUDE", &Parser::Include},
+    {"DIALOG", &Parser::Dialog},        {"MENU", &Parser::Menu},
+    {"ACCELERATORS", &Parser::Accelerators}, {"INCLUDE", &Parser::Include},
 };
 
 bool Parser::Fail(int line, const std::string& message) {
@@ -149,6 +151,8 @@ void Parser::CopyDefinitions(const Parser& from, Parser* to) {
   to->fontLines_ = from.fontLines_;
   to->pictureLines_ = from.pictureLines_;
   to->dialogLines_ = from.dialogLines_;
+  to->menuLines_ = from.menuLines_;
+  to->acceleratorsPlace_ = from.acceleratorsPlace_;
 }
 
 // INCLUDE "file": the statements of another script, read as if they stood here; the name is
@@ -179,8 +183,20 @@ bool Parser::Include(const Token& keyword) {
   return true;
 }
 
-bool Parser::NotYet(const Token& keyword) {
-  return Fail(keyword.line, keyword.text + " resources are not supported by this zarrc yet");
+bool Parser::Menu(const Token&) {
+  Diagnostic error;
+  if (ParseMenuStatement(&lexer_, &token_, file_, &set_->menus, &menuLines_, &error)) return true;
+  return Fail(error.line, error.message);
+}
+
+// One table per set: its records are searched in the order given.
+bool Parser::Accelerators(const Token& keyword) {
+  if (acceleratorsPlace_.line)
+    return Fail(keyword.line, "ACCELERATORS is already given at " + Where(acceleratorsPlace_));
+  acceleratorsPlace_ = Diagnostic{file_, keyword.line, ""};
+  Diagnostic error;
+  if (ParseAcceleratorsStatement(&lexer_, &token_, file_, &set_->accelerators, &error)) return true;
+  return Fail(error.line, error.message);
 }
 
 // LANGUAGE word [FOR kind, kind …]

@@ -5,6 +5,7 @@
 
 #include "tools/zarrc/DialogStatement.h"
 #include "tools/zarrc/FontStatement.h"
+#include "tools/zarrc/MenuStatement.h"
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/PictureRecords.h"
 
@@ -69,6 +70,24 @@ std::string QuoteString(const std::u16string& text, const std::string& indent, s
   return out;
 }
 
+std::string Hex32(int32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%X", static_cast<unsigned>(value));
+  return buffer;
+}
+
+std::string PrintHex(const std::vector<uint8_t>& bytes, const std::string& indent) {
+  std::string out = "\"";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i && i % 32 == 0) out += "\"\n" + indent + "\"";
+    else if (i && i % 4 == 0) out += " ";
+    char buffer[4];
+    std::snprintf(buffer, sizeof buffer, "%02x", bytes[i]);
+    out += buffer;
+  }
+  return out + "\"";
+}
+
 std::string PrintScript(const ResourceSet& set) {
   std::string out = "// Resource set script (zarrc --dump).\n";
   // One word for all files, the dialog file's, with FOR lines for the files that differ.
@@ -89,6 +108,9 @@ std::string PrintScript(const ResourceSet& set) {
   if (!set.fonts.empty()) out += "\n" + PrintFontStatements(set.fonts);
   if (!set.pictures.empty()) out += "\n" + PrintPictureStatements(set.pictures);
   if (!set.dialogs.empty()) out += "\n" + PrintDialogStatements(set.dialogs);
+  if (!set.menus.empty()) out += "\n" + PrintMenuStatements(set.menus);
+  if (set.accelerators.raw || !set.accelerators.records.empty())
+    out += "\n" + PrintAcceleratorsStatement(set.accelerators);
   if (!set.strings.empty()) {
     out += "\nSTRINGTABLE\n{\n";
     for (const auto& [number, text] : set.strings) {

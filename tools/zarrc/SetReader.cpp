@@ -6,6 +6,7 @@
 #include "tools/zarrc/DialogRecords.h"
 #include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
+#include "tools/zarrc/MenuRecords.h"
 #include "tools/zarrc/PictureRecords.h"
 
 namespace zar::rc {
@@ -33,7 +34,7 @@ class Decoder {
   void Pictures();
   void Dialogs();
   void StringRecord(int32_t number, uint32_t offset);
-  void NotYet(FileKind kind);
+  void Menus();
   void Accelerators();
   void CompareWithRewrite();
 
@@ -148,11 +149,11 @@ void Decoder::Dialogs() {
   for (const std::string& problem : problems) Note(FileKind::Dialogs, problem);
 }
 
-void Decoder::NotYet(FileKind kind) {
-  if (!Header(kind)) return;
-  if (File(kind).size() > kHeaderSize)
-    Note(kind, std::string("holds data behind its header; ") + KeywordOf(kind) +
-                   " cannot be dumped by this zarrc yet");
+void Decoder::Menus() {
+  if (!Header(FileKind::Menus)) return;
+  std::vector<std::string> problems;
+  DecodeMenuRecords(File(FileKind::Menus), &set_->menus, &problems);
+  for (const std::string& problem : problems) Note(FileKind::Menus, problem);
 }
 
 void Decoder::Accelerators() {
@@ -160,13 +161,8 @@ void Decoder::Accelerators() {
   const std::vector<uint8_t>& bytes = File(FileKind::Accelerators);
   if (bytes.size() < kHeaderSize + 4) {
     Note(FileKind::Accelerators, "the record count is missing");
-    return;
   }
-  const int32_t count = GetI32(bytes, kHeaderSize);
-  if (count != 0)
-    Note(FileKind::Accelerators, "holds " + std::to_string(count) +
-                                     " accelerators; ACCELERATORS cannot be dumped by this "
-                                     "zarrc yet");
+  DecodeAcceleratorTable(bytes, &set_->accelerators);
 }
 
 // What the dump would compile to must be these very bytes; report the first file that is not,
@@ -194,7 +190,7 @@ void Decoder::Run() {
   Fonts();
   Pictures();
   Dialogs();
-  NotYet(FileKind::Menus);
+  Menus();
   Accelerators();
   Strings();
   CompareWithRewrite();

@@ -6,6 +6,7 @@
 #include "tools/zarrc/DialogRecords.h"
 #include "tools/zarrc/FileBatch.h"
 #include "tools/zarrc/FontRecords.h"
+#include "tools/zarrc/MenuRecords.h"
 #include "tools/zarrc/PictureRecords.h"
 
 namespace zar::rc {
@@ -45,8 +46,9 @@ bool AppendStrings(const std::map<int32_t, std::u16string>& strings, std::vector
 
 bool BuildSetImage(const ResourceSet& set, SetImage* image, std::string* error) {
   for (int i = 0; i < kFileKindCount; ++i) image->files[i] = Header(set.language[i]);
-  // No accelerators yet: the count alone.
-  AppendI32(&image->files[static_cast<int>(FileKind::Accelerators)], 0);
+  AppendAcceleratorTable(set.accelerators, &image->files[static_cast<int>(FileKind::Accelerators)]);
+  if (!AppendMenuRecords(set.menus, &image->files[static_cast<int>(FileKind::Menus)], error))
+    return false;
   if (!AppendFontFile(set.fonts, &image->files[static_cast<int>(FileKind::Fonts)], error))
     return false;
   if (!AppendPictureRecords(set.pictures, &image->files[static_cast<int>(FileKind::Pictures)],
