@@ -1,17 +1,24 @@
 // Opening a pop-up menu of 30 items on the headless bench, from the right-button release that
 // asks for it to its pixels on the screen: the items measured, the pop-up window created, shown
 // and painted. Once with the engine's own text items and once with owner-drawn items that paint
-// themselves through SetDIBitsToDevice, as the library's do. Reported as time per opening.
+// themselves through SetDIBitsToDevice; and the library's own menu read from its menu file, whose
+// items measure and paint themselves with the skin's font through a drawing surface, opened as
+// a window's context menu by the right button. Reported as time per opening.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "app/ZARApplication.h"
+#include "menu/ZARMenu.h"
 #include "platform/core/InputSink.h"
 #include "platform/headless/testkit/Bench.h"
 #include "platform/win/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "render/ZARFont.h"
+#include "window/ZARWnd.h"
 
 namespace {
 
@@ -114,6 +121,65 @@ void BM_OpenPopupMenu(benchmark::State& state) {
   state.SetLabel(g_ownerDrawn ? "30 owner-drawn items" : "30 text items");
 }
 BENCHMARK(BM_OpenPopupMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+class MenuBenchApp : public ZARApplication {
+ public:
+  MenuBenchApp() : ZARApplication(ZARString("bench"), "bench_menu_set/set") {}
+  void LoadFile(const unsigned short*) override {}
+  bool CanCloseApplication() override { return true; }
+};
+
+// The library's context menu: menu 1 of the set (30 items with mnemonics and shortcut texts) on
+// a child window, which opens it where the right button goes down.
+void BM_OpenLibraryPopupMenu(benchmark::State& state) {
+  zar::test::Bench bench(1280, 1024);
+  auto app = std::make_unique<MenuBenchApp>();
+  if (app->GetApplicationLanguage() != 1) {
+    state.SkipWithError("the set bench_menu_set/set beside the program is missing");
+    return;
+  }
+  ZARWnd top;
+  ZARWnd child;
+  if (!top.Create(nullptr, "top", static_cast<int>(WS_POPUP), ZARRect(0, 0, 600, 800)) ||
+      !child.Create(&top, "child", static_cast<int>(WS_CHILD | WS_VISIBLE), ZARRect(0, 0, 600, 800))) {
+    state.SkipWithError("the windows cannot be created");
+    return;
+  }
+  top.ShowWindow(SW_SHOW);
+  child.SetMenu(1);
+  if (!child.GetMenu() || child.GetMenu()->GetItemCount() != kItems) {
+    state.SkipWithError("menu 1 of the set is missing");
+    return;
+  }
+  zar::core::InputPointerMove(100, 100);
+  bench.Pump();
+  const int itemHeight = app->GetFont(0)->GetFontHeight() + 4;
+  bool opened = false;
+  bool check = true;
+  bool lastItemShown = false;
+  bench.driver().SetIdleHook([&] {
+    if (check) lastItemShown = bench.ScreenPixel(103, 101 + (kItems - 1) * itemHeight + 2) == 0xBFC4D8u;
+    check = false;
+    opened = true;
+    return false;
+  });
+  zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
+  zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
+  bench.Pump();
+  if (!lastItemShown) state.SkipWithError("the menu's last item is not on the screen");
+  for (auto _ : state) {
+    opened = false;
+    zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
+    zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
+    bench.Pump();
+    if (!opened) state.SkipWithError("the menu did not open");
+  }
+  bench.driver().SetIdleHook(nullptr);
+  child.DestroyWindow();
+  top.DestroyWindow();
+  state.SetLabel("30 library items from the menu file");
+}
+BENCHMARK(BM_OpenLibraryPopupMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

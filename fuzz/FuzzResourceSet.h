@@ -12,12 +12,22 @@
 
 #include "app/ZARApplication.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/win/window.h"
 
 namespace zar::fuzz {
 
 [[noreturn]] inline void Broken(const char* what) {
   std::fprintf(stderr, "broken promise: %s\n", what);
   __builtin_trap();
+}
+
+// Delivers what is queued (paints of the menu bar and the client area included).
+inline void PumpMessages() {
+  MSG msg;
+  for (int n = 0; n < 1000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
 }
 
 class FuzzApp : public ZARApplication {

@@ -43,3 +43,8 @@ for name in passive_controls buttons edit multiline scroll progress tabs; do
   fi
 done
 cp "$sets/scroll_records.zrd" fuzz/corpus/zrd/scroll_records
+# The menu and accelerator files' seeds: the menus and accelerators of the tests (seeds/menus.zrc,
+# compiled above), an unknown item type among them.
+mkdir -p fuzz/corpus/zrm fuzz/corpus/zra
+cp "$sets/menus.zrm" fuzz/corpus/zrm/menus
+cp "$sets/menus.zra" fuzz/corpus/zra/menus

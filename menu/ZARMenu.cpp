@@ -160,8 +160,8 @@ bool ZARMenu::ReadItem(FILE* file, long limit, int depth) {
           end - std::ftell(file) < 8 || !ReadInt(file, &command) || !ReadInt(file, &flags))
         return false;
       // The menu-bar end flag is the library's own, set when the platform menu is built.
-      AddItemAt(m_items.GetSize(), command, text,
-                static_cast<int>(static_cast<unsigned>(flags) & ~TMenuItem::kMenuBarEnd));
+      // As AddItem: the first recent-file command brings the other 19 behind it.
+      AddItem(command, text, static_cast<int>(static_cast<unsigned>(flags) & ~TMenuItem::kMenuBarEnd));
       break;
     }
     case kPopupItem: {

@@ -46,6 +46,26 @@ enum {
   kResizableFrame = 303,
 };
 
+// The frame's menus (menu 1 the bar, menu 2 the context menu) and their commands; each
+// command's hint is the string of its number.
+enum {
+  kMainMenu = 1,
+  kContextMenu = 2,
+  kCommandNew = 1001,
+  kCommandOpen = 1002,
+  kCommandSave = 1003,
+  kCommandSaveAs = 1004,
+  kCommandExit = 1005,
+  kCommandUndo = 1011,
+  kCommandCut = 1012,
+  kCommandCopy = 1013,
+  kCommandPaste = 1014,
+  kCommandStatusBar = 1021,
+  kCommandToolBar = 1022,
+  kCommandAbout = 1031,
+  kCommandMessageBoxes = 1032,
+};
+
 // The demo's own strings.
 enum {
   kStringAppName = 100,

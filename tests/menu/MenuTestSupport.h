@@ -17,6 +17,7 @@
 #include "menu/ZARMenu.h"
 #include "platform/afx/CCmdUI.h"
 #include "platform/afx/CMenu.h"
+#include "platform/afx/CWinApp.h"
 #include "platform/headless/testkit/Bench.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
@@ -58,12 +59,14 @@ class MenuHost : public ZARWnd {
   bool OnZARCommand(int code, int id, void* data) override {
     if (code == kCommand) {
       commands.push_back(id);
-      return handled.count(id) != 0;
+      if (handled.count(id)) return true;
+      return forwardToApp && AfxGetApp() && App()->ProcessZARMessage(code, id, data, true);
     }
     if (code == kUpdateCommand && data) {
       updates.push_back(id);
       auto it = states.find(id);
-      if (it == states.end()) return false;
+      if (it == states.end())
+        return forwardToApp && App() && App()->ProcessZARMessage(code, id, data, true);
       ZARCmdUI* ui = static_cast<ZARCmdUI*>(data);
       ui->Enable(it->second.enabled);
       ui->SetCheck(it->second.check);
@@ -96,6 +99,9 @@ class MenuHost : public ZARWnd {
   std::vector<int> updates;
   std::vector<int> probes;
   std::set<int> handled;
+  // Commands and updates no table answers go on to the application, as the frame sends them.
+  bool forwardToApp = false;
+  static ZARApplication* App() { return dynamic_cast<ZARApplication*>(AfxGetApp()); }
   std::map<int, State> states;
 };
 

@@ -128,9 +128,12 @@ TEST_F(MenuFile, TheBarAndItsPopupsAreReadWithTheirFlags) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(U(bar.GetItem(0)->m_strText), u"File");
   EXPECT_EQ(bar.GetItem(0)->GetShortcutChar(), u'F');
-  EXPECT_EQ(file->GetItemCount(), 7);
+  // Recent files 81 to 99 come behind 80, as AddItem adds them.
+  EXPECT_EQ(file->GetItemCount(), 7 + 19);
   EXPECT_TRUE(file->GetItem(3)->IsSeparator());
   EXPECT_EQ(file->GetItem(4)->m_nCommand, 80);
+  EXPECT_EQ(file->GetItem(23)->m_nCommand, 99);
+  EXPECT_EQ(file->GetItem(25)->m_nCommand, 104);
   EXPECT_FALSE(bar.IsMenuItemEnabled(201));
   EXPECT_TRUE(bar.IsMenuItemChecked(202));
   EXPECT_EQ(bar.GetMenuItem(201)->m_nFlags, 0x101u);
@@ -324,7 +327,7 @@ TEST_F(MenuFile, MnemonicsAnswerTheMenuCharacterWithoutCase) {
   ZARMenu* file = bar.GetSubMenu(0);
   EXPECT_EQ(file->FindShortcut('a'), MAKELONG(2, 2));  // Save &As
   EXPECT_EQ(file->FindShortcut('A'), MAKELONG(2, 2));
-  EXPECT_EQ(file->FindShortcut('x'), MAKELONG(6, 2));  // past the separators
+  EXPECT_EQ(file->FindShortcut('x'), MAKELONG(25, 2));  // past the separators
   EXPECT_EQ(file->FindShortcut('q'), 0);
   EXPECT_EQ(bar.FindShortcut('h'), MAKELONG(2, 2));
 }
