@@ -59,6 +59,7 @@
 #include "controls/ZARIconButtonCtrl.h"
 #include "controls/ZARKbdUpDownHelper.h"
 #include "controls/ZARLabelCtrl.h"
+#include "controls/ZARListBoxCtrl.h"
 #include "controls/ZARMouseHoverHelper.h"
 #include "controls/ZARPictureCtrl.h"
 #include "controls/ZARProgressBarCtrl.h"

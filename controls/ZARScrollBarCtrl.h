@@ -124,6 +124,11 @@ class ZARScrollBarCtrl : public ZARBaseScrollCtrl {
                    PositionCallback callback, int fontIndex);
   ZARScrollBarCtrl(bool vertical, ZARDialog* dialog, FILE* file);
   void AbandonDrag() override;
+  // For bars that track the pointer themselves (nested in another control).
+  void SetArrowsHot(bool first, bool second) {
+    m_bFirstArrowHot = first;
+    m_bSecondArrowHot = second;
+  }
 
  private:
   void ForceThickness();

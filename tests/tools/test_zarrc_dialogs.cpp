@@ -165,11 +165,12 @@ TEST(ZarrcDialogs, TheEditStatementWritesTheCommonRecordUnderType19AndDumpsBack)
       << PrintScript(decoded);
 }
 
-TEST(ZarrcDialogs, ProgressAndUserDisplayStatementsWriteTheCommonRecordAndDumpBack) {
+// The families whose record is the common control record alone.
+TEST(ZarrcDialogs, ProgressUserDisplayAndListBoxStatementsWriteTheCommonRecordAndDumpBack) {
   struct Case {
     const char* statement;
     int32_t type;
-  } cases[] = {{"PROGRESS", 33}, {"USERDISPLAY", 18}, {"MULTILINEEDIT", 20}};
+  } cases[] = {{"PROGRESS", 33}, {"USERDISPLAY", 18}, {"MULTILINEEDIT", 20}, {"LISTBOX", 27}};
   for (const Case& c : cases) {
     const std::string statement = std::string(c.statement) + " 5, 10, 10, 90, 29";
     const SetImage image = Compile("LANGUAGE 1 DIALOG 1 { SIZE 100, 40 " + statement +

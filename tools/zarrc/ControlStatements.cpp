@@ -36,6 +36,7 @@ const std::vector<ControlStatementForm>& ControlStatements() {
       {"FRAMECHECKBOX", 31, {}},
       {"EDIT", 19, {}},
       {"MULTILINEEDIT", 20, {}},
+      {"LISTBOX", 27, {}},
       {"USERDISPLAY", 18, {}},
       {"PROGRESS", 33, {}},
       {"TABS", 29, {{"MODE", Kind::Int}, {"TABWIDTH", Kind::Int}}, false, true},

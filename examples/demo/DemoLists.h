@@ -1,0 +1,43 @@
+// The demo's list dialog: a sorted list box of 300 names given in no order, a multiple-selection
+// list read from one string of the set, and a line that says what is chosen. Modeless, opened
+// from the main dialog; its close button and Close hide it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "examples/demo/DemoPlayer.h"
+#include "window/ZARDialog.h"
+
+class ZARListBoxCtrl;
+
+namespace zar::demo {
+
+class TDemoApplication;
+
+class TDemoListsDialog : public ZARDialog {
+ public:
+  // The names of the sorted list, as they are added (not in order).
+  static std::vector<std::u16string> Names();
+
+  explicit TDemoListsDialog(TDemoApplication* app);
+  ~TDemoListsDialog() override;
+  void InitDone() override;
+  void OnClose() override;
+  bool ProcessZARMessage(int code, int id, void* data, bool flag) override;
+
+  ZARListBoxCtrl* GetList(int id);
+  // The line under the lists.
+  std::u16string GetChoiceText();
+
+ private:
+  void ShowChoice();
+
+  TDemoApplication* m_app;
+};
+
+// The scripted run's steps with the list dialog: opened from the main dialog, a click, keys, the
+// wheel and Control+clicks, a screenshot, closed.
+std::vector<TDemoStep> ListsScript();
+
+}  // namespace zar::demo
