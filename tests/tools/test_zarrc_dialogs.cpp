@@ -166,7 +166,7 @@ TEST(ZarrcDialogs, TheEditStatementWritesTheCommonRecordUnderType19AndDumpsBack)
 }
 
 // The families whose record is the common control record alone.
-TEST(ZarrcDialogs, ProgressUserDisplayAndListBoxStatementsWriteTheCommonRecordAndDumpBack) {
+TEST(ZarrcDialogs, StatementsOfTheCommonRecordAloneWriteItAndDumpBack) {
   struct Case {
     const char* statement;
     int32_t type;
