@@ -40,7 +40,10 @@
 
 // Windows and dialogs.
 #include "window/ZARBarButtonCtrl.h"
+#include "window/ZARControlBar.h"
 #include "window/ZARDialog.h"
+#include "window/ZARFrameWnd.h"
+#include "window/ZARStatusBar.h"
 #include "window/ZARTooltip.h"
 #include "window/ZARWnd.h"
 

@@ -7,6 +7,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
+#include "window/TWndLinks.h"
 
 namespace {
 
@@ -66,6 +67,6 @@ void ZARApplication::ShowHelp(int topic) {
   }
 }
 
-// The hint goes to the frame window's status bar, which comes with the control bars; until
-// then there is no hint line to set.
-void ZARApplication::ShowHint(int id) { (void)id; }
+void ZARApplication::ShowHint(int id) {
+  if (ZARStatusBar* bar = GetStatusBar()) zar::links::SetHint(bar, GetString(id));
+}

@@ -3,10 +3,8 @@
 // loop. Each need is one function here, so that the routing of events, focus and commands is
 // written once, in the window base, and the later class only answers.
 //
-// window/TWndLinksPending.cpp gives the answers of a program in which those classes do not exist
-// yet: no window is a dialog or a frame, no menu can be loaded, no drag runs. When a class comes,
-// its own unit defines its functions and their pending definitions go (two definitions do not
-// link).
+// Each class's own unit defines its functions (the dialog's, the frame's, the menu's, the drag
+// loop's).
 #pragma once
 
 #include <memory>
@@ -49,6 +47,8 @@ void UpdateControlBars(ZARFrameWnd* frame);
 ZARStatusBar* GetStatusBar(ZARFrameWnd* frame);
 // Empties the status bar's hint text.
 void ClearHint(ZARStatusBar* bar);
+// The text as the status bar's hint.
+void SetHint(ZARStatusBar* bar, const unsigned short* text);
 
 // Menus.
 // A new menu read from the menu resource by identifier; null when there is none.

@@ -16,6 +16,11 @@ POINT OriginInTop(const Window* w) {
     p.x += w->rect.left;
     p.y += w->rect.top;
   }
+  // The top-level window's client area begins below its menu bar.
+  if (w) {
+    p.x += w->ncInset.left;
+    p.y += w->ncInset.top;
+  }
   return p;
 }
 

@@ -145,6 +145,33 @@ TEST_F(ZarrcPictures, EveryKindBecomesItsRecord) {
   EXPECT_EQ(zrb.size(), at);
 }
 
+TEST_F(ZarrcPictures, AnIconBecomesThirtyTwoRowsOfPackedPixels) {
+  // 32 x 32 RGBA: pixel (x, y) is (x, y, 7); the top-left pixel transparent.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7,
+                               static_cast<uint8_t>(x == 0 && y == 0 ? 0 : 255)});
+  WritePng(Path("icon.png"), 32, 32, PNG_FORMAT_RGBA, rgba);
+  const SetImage image = Compile("LANGUAGE 1\nPICTURE 0 ICON \"icon.png\"\n");
+  const std::vector<uint8_t>& zrb = Zrb(image);
+  const uint32_t at = 256 + 4;
+  ASSERT_EQ(GetU32(zrb, 256), at);
+  EXPECT_EQ(GetI32(zrb, at), 1);
+  EXPECT_EQ(GetI32(zrb, at + 4), 0) << "a plain picture";
+  EXPECT_EQ(GetI32(zrb, at + 8), 24) << "96 bytes a line";
+  EXPECT_EQ(GetI32(zrb, at + 12), 32);
+  ASSERT_EQ(zrb.size(), at + 16 + 32 * 96);
+  // Blue, green, red; the bottom row first.
+  const auto pixel = [&](int x, int storedRow) {
+    const size_t p = at + 16 + static_cast<size_t>(storedRow) * 96 + static_cast<size_t>(x) * 3;
+    return std::vector<uint8_t>(zrb.begin() + static_cast<long>(p), zrb.begin() + static_cast<long>(p) + 3);
+  };
+  EXPECT_EQ(pixel(5, 0), (std::vector<uint8_t>{7, 31, 5}));
+  EXPECT_EQ(pixel(31, 31), (std::vector<uint8_t>{7, 0, 31}));
+  EXPECT_EQ(pixel(0, 31), (std::vector<uint8_t>{165, 110, 58})) << "transparent";
+}
+
 TEST_F(ZarrcPictures, PalettePngsAreExpanded) {
   // Two entries, the second half clear (a tRNS chunk in the file).
   WritePng(Path("palette.png"), 3, 1, PNG_FORMAT_RGBA_COLORMAP, {0, 1, 1},
@@ -266,6 +293,9 @@ TEST_F(ZarrcPictures, BadPictureStatementsGiveTheirLineAndReason) {
        "has colour at (1, 0)"},
       {"LANGUAGE 1\nPICTURE 1 \"missing.png\"", 2, "picture 1: cannot read DIR/missing.png: "},
       {"LANGUAGE 1\nPICTURE 1 \"not.png\"", 2, "picture 1: cannot read DIR/not.png: "},
+      {"LANGUAGE 1\nPICTURE 1 ICON \"ok.png\"", 2,
+       "picture 1: an ICON picture needs a 32 x 32 PNG; DIR/ok.png is 3 x 3"},
+      {"LANGUAGE 1\nPICTURE 1 ICON MASK \"ok.png\"", 2, "picture 1 needs a PNG file name, found 'MASK'"},
   };
   for (const BadPicture& c : cases) {
     ResourceSet set;

@@ -211,6 +211,33 @@ bool PictureFromPng(const std::string& path, int32_t flags, int32_t parts, Pictu
   return true;
 }
 
+bool IconPictureFromPng(const std::string& path, Picture* out, std::string* error) {
+  constexpr int32_t kSide = 32;
+  Picture rgba;
+  if (!PictureFromPng(path, 0, 1, &rgba, error)) return false;
+  if (rgba.width != kSide || rgba.height != kSide) {
+    *error = "an ICON picture needs a 32 x 32 PNG; " + path + " is " + std::to_string(rgba.width) +
+             " x " + std::to_string(rgba.height);
+    return false;
+  }
+  Picture icon;
+  icon.width = kSide * 3 / 4;
+  icon.height = kSide;
+  icon.pixels.assign(static_cast<size_t>(kSide) * kSide * 3, 0);
+  // Both are stored bottom row first, so stored row r of one is stored row r of the other.
+  for (int32_t r = 0; r < kSide; ++r)
+    for (int32_t x = 0; x < kSide; ++x) {
+      const uint8_t* from = &rgba.pixels[static_cast<size_t>(r * kSide + x) * 4];
+      uint8_t* to = &icon.pixels[static_cast<size_t>(r * kSide + x) * 3];
+      const bool transparent = from[3] > 127;  // the stored fourth byte is 255 - alpha
+      to[0] = transparent ? 165 : from[0];
+      to[1] = transparent ? 110 : from[1];
+      to[2] = transparent ? 58 : from[2];
+    }
+  *out = std::move(icon);
+  return true;
+}
+
 bool PictureToPng(const Picture& picture, std::vector<uint8_t>* png, std::string* error) {
   const bool mask = (picture.flags & kPictureMask) != 0;
   const uint8_t colourBias = (picture.flags & kPictureAdditive) ? 0x80 : 0;

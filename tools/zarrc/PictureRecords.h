@@ -32,6 +32,10 @@ int32_t PictureLineBytes(int32_t flags, int32_t width);
 // reason (which names the file) when the PNG cannot be read or does not fit.
 bool PictureFromPng(const std::string& path, int32_t flags, int32_t parts, Picture* out,
                     std::string* error);
+// A window icon from a 32 x 32 PNG: 32 rows of 32 packed 3-byte pixels (blue, green, red),
+// stored as a plain picture 24 pixels wide (96 bytes a line); pixels with alpha below 128 take
+// the icons' transparent colour (red 58, green 110, blue 165).
+bool IconPictureFromPng(const std::string& path, Picture* out, std::string* error);
 // Encodes the picture's parts as one PNG (grey for a mask, RGB when every pixel is opaque, RGBA
 // otherwise). False with the reason.
 bool PictureToPng(const Picture& picture, std::vector<uint8_t>* png, std::string* error);

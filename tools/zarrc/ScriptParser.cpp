@@ -329,6 +329,7 @@ bool Parser::Font(const Token& keyword) {
 }
 
 // PICTURE number [TRANSPARENT] [ADDITIVE] [MASK] [PARTS count] "file.png"
+// PICTURE number ICON "file.png"
 bool Parser::Picture(const Token& keyword) {
   if (!Expect(TokenKind::Number, "a picture number", "PICTURE")) return false;
   int32_t number;
@@ -339,8 +340,12 @@ bool Parser::Picture(const Token& keyword) {
     return Fail(keyword.line, name + " is already defined at " + Where(seen->second));
   Advance();
   int32_t flags = 0, parts = 1;
-  bool partsGiven = false;
-  while (token_.kind == TokenKind::Word) {
+  bool partsGiven = false, icon = false;
+  if (token_.kind == TokenKind::Word && token_.text == "ICON") {
+    icon = true;
+    Advance();
+  }
+  while (!icon && token_.kind == TokenKind::Word) {
     const Token option = token_;
     const int32_t bit = option.text == "TRANSPARENT" ? kPictureTransparent
                         : option.text == "ADDITIVE"  ? kPictureAdditive
@@ -372,7 +377,9 @@ bool Parser::Picture(const Token& keyword) {
   }
   rc::Picture picture;
   std::string problem;
-  if (!PictureFromPng(ResolveScriptPath(file_, source), flags, parts, &picture, &problem))
+  const std::string png = ResolveScriptPath(file_, source);
+  if (icon ? !IconPictureFromPng(png, &picture, &problem)
+           : !PictureFromPng(png, flags, parts, &picture, &problem))
     return Fail(keyword.line, name + ": " + problem);
   picture.source = std::move(source);
   pictureLines_[number] = Diagnostic{file_, keyword.line, ""};
