@@ -137,6 +137,15 @@ void ZARMultiLineEditCtrl::DestroyControl() {
   ZAREditCtrl::DestroyControl();
 }
 
+void ZARMultiLineEditCtrl::SetControlPos(int x, int y, int width, int height, int flags) {
+  ZAREditCtrl::SetControlPos(x, y, width, height, flags);
+  if (!m_pVScroll) return;
+  ZARRect bar;
+  GetVScrollRect(&bar);
+  m_pVScroll->SetControlPos(bar.left, bar.top, bar.Width(), bar.Height(), flags & PosNoErase);
+  CalcRcToWrite(1);
+}
+
 unsigned char ZARMultiLineEditCtrl::ShouldRedraw() const {
   const unsigned char own = ZAREditCtrl::ShouldRedraw();
   if (own != RedrawNone) return own;
@@ -187,12 +196,46 @@ void ZARMultiLineEditCtrl::CalcRcToWrite(int flag) {
 const std::vector<ZARMultiLineEditCtrl::TLine>& ZARMultiLineEditCtrl::Lines() {
   const int width = m_rcText.right - m_rcText.left;
   const unsigned short* buffer = m_strText;
-  if (buffer == m_pWrappedBuffer && width == m_nWrappedWidth && m_pFont == m_pWrappedFont)
-    return m_lines;
-  m_lines.clear();
+  const bool sameLayout = width == m_nWrappedWidth && m_pFont == m_pWrappedFont;
+  if (buffer == m_pWrappedBuffer && sameLayout) return m_lines;
   const int length = GetTextLength();
-  int a = 0;
+  // A line's wrap reads its own characters and at most those of the line after it, and from a
+  // line's start on it depends on nothing before it. So after an edit the lines well before the
+  // first changed character stay, and once a new line starts where an old one did inside the
+  // unchanged end of the text, the old lines from there on stay too, moved by the change in
+  // length.
+  std::vector<TLine> old;
+  int keep = 0, resyncFrom = length + 1, delta = 0;
+  const unsigned short* before = m_strWrapped;
+  const int oldLength = m_strWrapped.GetLength();
+  if (sameLayout && m_pWrappedBuffer && !m_lines.empty()) {
+    const int shorter = std::min(length, oldLength);
+    const int prefix = static_cast<int>(std::mismatch(buffer, buffer + shorter, before).first - buffer);
+    int suffix = 0;
+    while (suffix < shorter - prefix && buffer[length - 1 - suffix] == before[oldLength - 1 - suffix])
+      ++suffix;
+    const auto containing = std::upper_bound(m_lines.begin(), m_lines.end(), prefix,
+                                             [](int p, const TLine& line) { return p < line.start; });
+    keep = std::max(0, static_cast<int>(containing - m_lines.begin()) - 2);
+    resyncFrom = length - suffix;
+    delta = length - oldLength;
+    old.swap(m_lines);
+    m_lines.assign(old.begin(), old.begin() + keep);
+  } else {
+    m_lines.clear();
+  }
+  int a = keep > 0 ? m_lines.back().start : 0;
+  if (keep > 0) m_lines.pop_back();
   for (;;) {
+    if (a >= resyncFrom && !old.empty()) {
+      const auto same = std::lower_bound(old.begin(), old.end(), a - delta,
+                                         [](const TLine& line, int p) { return line.start < p; });
+      // Line 1 never skips a leading space: it resyncs only with line 1.
+      if (same != old.end() && same->start == a - delta && (a == 0) == (same->start == 0)) {
+        for (auto it = same; it != old.end(); ++it) m_lines.push_back(TLine{it->start + delta, it->text + delta});
+        break;
+      }
+    }
     int start = a;
     // A single space that would begin the line belongs to the break before it.
     if (a != 0 && a < length && buffer[a] == u' ') {

@@ -84,6 +84,8 @@ class ZARMultiLineEditCtrl : public ZAREditCtrl {
   void OnTimer() override;
   void LoseFocus(bool moveOn) override;
   void DestroyControl() override;
+  // The bar moves with the field (a constrained field in a resizable dialog).
+  void SetControlPos(int x, int y, int width, int height, int flags) override;
   int VirtualGetDefaultTextAlign() const override;
   void DoPaintControl(ZARTrueColorDC* dc, const ZARRect* rect) override;
   ZARPoint GetCursorPosition(ZARRect area) override;

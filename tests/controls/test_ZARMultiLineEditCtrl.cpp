@@ -3,6 +3,8 @@
 // caret on a line, the clipboard across lines, and copies that own their bars.
 #include "tests/controls/MultiLineTestSupport.h"
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace zar::edittest {
@@ -50,6 +52,34 @@ TEST_F(MultiLineTest, TheWrapBreaksAtSpacesAndLineFeedsAndCutsWordsWiderThanTheF
   EXPECT_EQ(f->GetNbLines(5), 1);
   EXPECT_EQ(f->GetNbLines(6), 2);
   EXPECT_EQ(f->GetNbLines(11), 2);
+}
+
+TEST_F(MultiLineTest, TheWrapAfterAnEditIsTheWrapOfTheNewTextFromScratch) {
+  // The field keeps its lines across edits and wraps again only around the change; a second
+  // field of the same width wraps each new text from nothing.
+  ZARMultiLineEditCtrl* kept = AddField(62, Width(u"abcdefghijklmnopq"), 4, u"");
+  ZARMultiLineEditCtrl* fresh = AddField(63, Width(u"abcdefghijklmnopq"), 4, u"");
+  std::mt19937 random(17);
+  std::u16string text;
+  const char16_t pieces[] = u"ab cd  efghijklmnopqrstuvw\n x";
+  for (int step = 0; step < 400; ++step) {
+    const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+    if (random() % 3 == 0 && !text.empty()) {
+      text.erase(std::min(at, text.size() - 1), 1 + random() % 3);
+    } else {
+      const size_t count = sizeof pieces / sizeof pieces[0] - 1;
+      const size_t from = random() % count;
+      text.insert(at, std::u16string(pieces + from, std::min<size_t>(1 + random() % 4, count - from)));
+    }
+    SetText(kept, text);
+    SetText(fresh, text);
+    // The fresh field's cache is dropped: its width changes back and forth.
+    fresh->SetControlPos(0, 0, Width(u"abcdefghijklmnopq") + 7, 70, ZARControl::PosKeepPosition);
+    fresh->CalcRcToWrite(1);
+    fresh->GetNbLines(-1);
+    fresh->SetControlPos(0, 0, Width(u"abcdefghijklmnopq") + 6, 70, ZARControl::PosKeepPosition);
+    ASSERT_EQ(Starts(kept), Starts(fresh)) << "step " << step << ": " << Ascii(ZARString(W(text.c_str())));
+  }
 }
 
 TEST_F(MultiLineTest, UpDownHomeEndAndPagesMoveTheCaretAcrossLines) {
