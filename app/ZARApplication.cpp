@@ -10,6 +10,7 @@
 #include "platform/win/ole.h"
 #include "platform/win/window.h"
 #include "render/ZARFont.h"
+#include "render/ZARPicture.h"
 #include "render/ZARTrueColorDC.h"
 
 namespace {
@@ -70,6 +71,7 @@ ZARApplication::~ZARApplication() {
     delete font;
   }
   m_fontFile.Close();
+  ZARPicture::ForgetShared();
 }
 
 BOOL ZARApplication::InitInstance() {

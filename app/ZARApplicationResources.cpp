@@ -13,6 +13,7 @@
 #include "app/ZARApplication.h"
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
+#include "render/ZARPicture.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ bool ZARApplication::SetResource(const char* basePath) {
     return false;
   }
   for (int i = 0; i < 6; ++i) std::memcpy(m_szPaths[i], paths[i], MAX_PATH);
+  // Pictures decoded from the set this one replaces are no longer its pictures.
+  ZARPicture::ForgetShared();
   for (int i = 0; i < 6; ++i) {
     FilePtr file(std::fopen(m_szPaths[i], "rb"));
     if (!file) {

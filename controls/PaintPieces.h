@@ -3,6 +3,8 @@
 // (a picture loaded for one paint, drawn at a point, or extruded over a rectangle).
 #pragma once
 
+#include <memory>
+
 #include "foundation/ZARRect.h"
 #include "render/PictureDraw.h"
 #include "render/ZARPicture.h"
@@ -25,11 +27,11 @@ inline bool IsPaintable(const ZARRect& r) {
 // which only a program can set, draws left-aligned rather than as other flags of the output.
 inline int AlignFlags(int align) { return align >= 0 && align <= 2 ? align : 0; }
 
-// Part 0 of a fixed picture for one paint. A picture the file does not hold is the placeholder,
-// 1 x 1, which draws nothing.
+// Part 0 of a fixed picture, the skin's shared copy. A picture the file does not hold is the
+// placeholder, 1 x 1, which draws nothing.
 class Piece {
  public:
-  explicit Piece(int number) : m_picture(static_cast<unsigned>(number), 0) {}
+  explicit Piece(int number) : m_shared(ZARPicture::Shared(static_cast<unsigned>(number), 0)) {}
   int w() const { return m_picture.GetWidth(); }
   int h() const { return m_picture.GetHeight(); }
   const ZARPicture* get() const { return &m_picture; }
@@ -47,7 +49,8 @@ class Piece {
   }
 
  private:
-  ZARPicture m_picture;
+  std::shared_ptr<const ZARPicture> m_shared;
+  const ZARPicture& m_picture = *m_shared;
 };
 
 // The sunken frame of six one-pixel relative lines (each channel a signed amount added to the

@@ -19,8 +19,10 @@ void PaintThreePieces(ZARTrueColorDC* dc, const ZARRect& rect, const ZARPicture&
 
 void PaintThreePieces(ZARTrueColorDC* dc, const ZARRect& rect, int left, int middle, int right,
                       int part, ZARTrueColorDC::ECopyPictureType type) {
-  const ZARPicture l(left, part), m(middle, part), r(right, part);
-  PaintThreePieces(dc, rect, l, m, r, type);
+  // The skin's shared copies: a repaint reads no file.
+  const auto l = ZARPicture::Shared(left, part), m = ZARPicture::Shared(middle, part),
+             r = ZARPicture::Shared(right, part);
+  PaintThreePieces(dc, rect, *l, *m, *r, type);
 }
 
 }  // namespace zar::buttons
@@ -52,9 +54,10 @@ void ZARTextButtonCtrl::PaintButtonState(ZARTrueColorDC* dc, EButtonState state)
     zar::buttons::PaintThreePieces(dc, m_rect, kInnerLeft, kInnerMiddle, kInnerRight, state,
                                    ZARTrueColorDC::CopyNormal);
   } else {
-    const ZARPicture l(kInnerLeft, 0), m(kInnerMiddle, 0), r(kInnerRight, 0);
-    zar::buttons::PaintThreePieces(dc, m_rect, l, m, r, ZARTrueColorDC::CopyNormal);
-    zar::buttons::PaintThreePieces(dc, m_rect, l, m, r, ZARTrueColorDC::CopyDisabled);
+    const auto l = ZARPicture::Shared(kInnerLeft, 0), m = ZARPicture::Shared(kInnerMiddle, 0),
+               r = ZARPicture::Shared(kInnerRight, 0);
+    zar::buttons::PaintThreePieces(dc, m_rect, *l, *m, *r, ZARTrueColorDC::CopyNormal);
+    zar::buttons::PaintThreePieces(dc, m_rect, *l, *m, *r, ZARTrueColorDC::CopyDisabled);
     colour = CLR(128, 128, 128);
     intensity = 0.7f;
   }

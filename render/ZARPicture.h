@@ -4,8 +4,9 @@
 //
 // A picture owns its bits: height x bytes-per-line bytes, rows stored bottom-up like a surface.
 // A 32-bit picture has 4-byte pixels (blue, green, red and a fourth byte); a mask picture has
-// one byte per pixel, rows padded to a multiple of 4 bytes. Painters load their own pictures for
-// one paint; nothing is cached or shared.
+// one byte per pixel, rows padded to a multiple of 4 bytes. A picture constructed by number is
+// the painter's own, read from the file at that moment; painters that only draw the fixed
+// pictures of a skin take the shared, read-only copy of Shared() instead.
 //
 // The picture file is outside input. A picture whose file is missing, whose number has no
 // record, or whose record does not fit the file (sizes that are not positive, products that
@@ -62,6 +63,14 @@ class ZARPicture {
   // at (x + left, y + top). A picture with transparency is first mixed, in its own bits, with
   // the device pixels it will cover. Mask pictures and the placeholder draw nothing.
   void SetToDevice(HDC dc, const ZARRect* rect, int x, int y);
+
+  // A read-only copy of part `part` of picture `id`, decoded once and shared by every painter
+  // until the resource set changes: a bounded cache (least recently used pictures go first)
+  // that empties itself when the current application is another one. A load that fails is
+  // not kept. Never null.
+  static std::shared_ptr<const ZARPicture> Shared(unsigned id, unsigned part);
+  // Empties that cache; the application calls it whenever it opens its resource set.
+  static void ForgetShared();
 
   // Held by every load: loads may come from several threads, and each one opens and positions
   // its own stream on the shared file.
