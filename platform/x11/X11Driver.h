@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/driver.h"
 #include "platform/headless/PlainPixelStore.h"
@@ -146,13 +147,32 @@ class X11Driver : public platform::Driver {
 
   // A top-level window's backing store: a shared-memory image the server reads the presented
   // rectangles from, or plain memory when it cannot share memory with us.
+  //
+  // A shared store gets a twin once drawing would otherwise wait for the server: drawing then
+  // goes on in the twin while the server reads the other, and the two change places. The twin
+  // is brought up to date first, from the rectangles presented since it was the store in use
+  // (its whole area when drawing may have happened that no present followed). Frames that
+  // present most of a large window wait for the server instead: bringing the twin up to date
+  // would copy as many bytes as the server reads.
   struct Store {
+    struct Area {
+      int left, top, right, bottom;
+    };
     std::unique_ptr<ShmImage, ShmImageDeleter> shm;
     headless::PlainPixelStore plain;
     platform::PixelStore view;
     // The request serial of the last put from the segment whose completion has not been seen
     // (0: none); the segment must not be drawn into before it is.
     unsigned long pendingPut = 0;
+    std::unique_ptr<ShmImage, ShmImageDeleter> twin;
+    platform::PixelStore twinView;
+    unsigned long twinPendingPut = 0;
+    // Where the twin is behind the store in use.
+    std::vector<Area> twinBehind;
+    bool twinBehindEverywhere = true;
+    bool twinRefused = false;
+    size_t lastPresentBytes = 0;  // of the last present from the store  // the server would not attach a second segment: drawing waits
+    void markTwinBehind(int left, int top, int right, int bottom);
   };
 
   struct Atoms {
@@ -208,6 +228,11 @@ class X11Driver : public platform::Driver {
   void putConverted(WindowState& w, const uint8_t* pixels, int stride, int left, int top,
                     int right, int bottom);
   void putFromStore(WindowState& w, Store& store, int left, int top, int right, int bottom);
+  // Waits until the server has handled the put of that serial (0: none) and clears it.
+  void waitForPut(unsigned long* serial);
+  // Drawing moves to the store's twin while the server reads the store; false when no twin
+  // can be had or the frames are so large that waiting costs less (the caller waits).
+  bool switchToTwin(Store& store);
   // A completion event: the server has read the segment of a put.
   bool handleShmCompletion(_XEvent& event);
   Store* findStore(platform::NativeWindowId id);

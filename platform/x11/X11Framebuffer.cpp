@@ -2,13 +2,15 @@
 // image when the server offers MIT-SHM (plain memory when it refuses the attach, the display is
 // on another machine, or its pixels need converting), so core draws straight into the segment
 // and a present sends only the changed rectangle, with no copy on our side. The server reads the
-// segment after the request leaves; its completion event says when it has, and drawing into the
-// store waits for that (or for a round trip) first. The round trip is made once per batch of
-// presents, in wait() or flush().
+// segment after the request leaves; its completion event says when it has. Drawing that comes
+// before it goes on in a second segment (the store's twin), so a frame is drawn while the last
+// one is read; only when the twin, too, is still being read does drawing wait. The round trip
+// is made once per batch of presents, in wait() or flush().
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,8 @@ namespace {
 
 // How long drawing waits for a completion event before asking the server with a round trip.
 constexpr int kCompletionWaitMs = 100;
+// Presents of more bytes than this wait for the server rather than copy into the twin.
+constexpr size_t kTwinCatchUpBytes = 1u << 20;
 
 int BitsPerPixel(Display* display, int depth) {
   int count = 0;
@@ -166,14 +170,25 @@ platform::PixelStore X11Driver::resizeStore(platform::NativeWindowId id, int wid
   return old.view;
 }
 
-platform::PixelStore X11Driver::drawStore(platform::NativeWindowId id) {
-  Store* store = findStore(id);
-  if (!store) return platform::PixelStore{};
+void X11Driver::Store::markTwinBehind(int left, int top, int right, int bottom) {
+  if (twinBehindEverywhere) return;
+  // A few rectangles are copied as they are; beyond that their bounding box is.
+  constexpr size_t kMostAreas = 16;
+  if (twinBehind.size() < kMostAreas) {
+    twinBehind.push_back(Area{left, top, right, bottom});
+    return;
+  }
+  Area box{left, top, right, bottom};
+  for (const Area& a : twinBehind)
+    box = Area{std::min(box.left, a.left), std::min(box.top, a.top), std::max(box.right, a.right),
+               std::max(box.bottom, a.bottom)};
+  twinBehind.assign(1, box);
+}
+
+void X11Driver::waitForPut(unsigned long* serial) {
   // The server has read the segment once it has handled the put: its completion event (or any
   // later event or reply) says so. Events read meanwhile stay queued for the event loop.
-  const auto done = [&] {
-    return !store->pendingPut || LastKnownRequestProcessed(display_) >= store->pendingPut;
-  };
+  const auto done = [&] { return !*serial || LastKnownRequestProcessed(display_) >= *serial; };
   if (usable() && !done()) {
     XFlush(display_);
     while (!done() && !lost_) {
@@ -192,18 +207,76 @@ platform::PixelStore X11Driver::drawStore(platform::NativeWindowId id) {
       }
     }
   }
-  store->pendingPut = 0;
+  *serial = 0;
+}
+
+bool X11Driver::switchToTwin(Store& store) {
+  if (!store.twin) {
+    if (store.twinRefused) return false;
+    store.twin = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, store.view.width,
+                                store.view.height);
+    store.twinRefused = !store.twin;
+    if (!store.twin) return false;
+    XImage* image = store.twin->image;
+    store.twinView = platform::PixelStore{reinterpret_cast<uint8_t*>(image->data),
+                                          image->bytes_per_line, store.view.width,
+                                          store.view.height};
+    store.twinPendingPut = 0;
+    store.twinBehindEverywhere = true;
+  }
+  // Usually read long ago: it was presented one switch before.
+  waitForPut(&store.twinPendingPut);
+  const platform::PixelStore& from = store.view;
+  const platform::PixelStore& to = store.twinView;
+  if (store.twinBehindEverywhere) {
+    store.twinBehind.assign(1, Store::Area{0, 0, from.width, from.height});
+    store.twinBehindEverywhere = false;
+  }
+  size_t behind = 0;
+  for (const Store::Area& a : store.twinBehind)
+    behind += static_cast<size_t>(a.right - a.left) * 4 * static_cast<size_t>(a.bottom - a.top);
+  // Frames that present most of the window would copy as many bytes as the server reads, on a
+  // core that competes for the same memory: those wait for the server instead. A twin left far
+  // behind by such frames is brought up to date when smaller ones follow.
+  if (behind > kTwinCatchUpBytes && store.lastPresentBytes > kTwinCatchUpBytes) return false;
+  // Reading the store while the server reads it is harmless.
+  for (const Store::Area& a : store.twinBehind) {
+    const size_t bytes = static_cast<size_t>(a.right - a.left) * 4;
+    for (int y = a.top; y < a.bottom; ++y)
+      std::memcpy(to.pixels + static_cast<ptrdiff_t>(y) * to.stride + a.left * 4,
+                  from.pixels + static_cast<ptrdiff_t>(y) * from.stride + a.left * 4, bytes);
+  }
+  store.twinBehind.clear();
+  std::swap(store.shm, store.twin);
+  std::swap(store.view, store.twinView);
+  std::swap(store.pendingPut, store.twinPendingPut);
+  // The two are alike now; the one left behind falls behind with every present from here on.
+  return true;
+}
+
+platform::PixelStore X11Driver::drawStore(platform::NativeWindowId id) {
+  Store* store = findStore(id);
+  if (!store) return platform::PixelStore{};
+  // What is drawn into a window that is not on the screen is presented by no one until it is
+  // exposed: the twin cannot know where it is behind.
+  const WindowState* w = find(id);
+  if (!w || !w->shown || w->empty) store->twinBehindEverywhere = true;
+  if (store->pendingPut && usable() && store->shm &&
+      LastKnownRequestProcessed(display_) < store->pendingPut && switchToTwin(*store))
+    return store->view;
+  waitForPut(&store->pendingPut);
   return store->view;
 }
 
 bool X11Driver::handleShmCompletion(XEvent& event) {
   if (shmCompletionType_ < 0 || event.type != shmCompletionType_) return false;
   const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
+  const auto settle = [&](const ShmImage* shm, unsigned long* serial) {
+    if (shm && shm->info.shmseg == done.shmseg && *serial && done.serial >= *serial) *serial = 0;
+  };
   for (auto& entry : stores_) {
-    Store& store = entry.second;
-    if (store.shm && store.shm->info.shmseg == done.shmseg && store.pendingPut &&
-        done.serial >= store.pendingPut)
-      store.pendingPut = 0;
+    settle(entry.second.shm.get(), &entry.second.pendingPut);
+    settle(entry.second.twin.get(), &entry.second.twinPendingPut);
   }
   return true;
 }
@@ -226,7 +299,10 @@ void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int 
   WindowState* w = find(id);
   // Pixels sent to a window that is not on the screen are dropped by the server; it is exposed
   // (and presented again) when it is shown.
-  if (!w || !w->shown || w->empty) return;
+  if (!w || !w->shown || w->empty) {
+    if (Store* store = findStore(id)) store->twinBehindEverywhere = true;
+    return;
+  }
   if (left < 0) left = 0;
   if (top < 0) top = 0;
   if (right > width) right = width;
@@ -235,6 +311,10 @@ void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int 
   Store* store = findStore(id);
   const bool own = store && pixels == store->view.pixels && stride == store->view.stride &&
                    width == store->view.width && height == store->view.height;
+  if (own) {
+    store->markTwinBehind(left, top, right, bottom);
+    store->lastPresentBytes = static_cast<size_t>(right - left) * 4 * static_cast<size_t>(bottom - top);
+  }
   if (own && directFormat_) {
     // Sent from where it was drawn; drawing into the store again waits for the server to have
     // read it, so the batch needs no round trip of its own.

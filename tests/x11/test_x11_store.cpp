@@ -4,6 +4,8 @@
 // sizes share.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "X11Fixture.h"
 
 namespace zar::x11test {
@@ -66,6 +68,55 @@ TEST_P(StoreTest, TheStoreIsPresentedAsDrawnAndWaitsForTheServerBeforeDrawingAga
   }
   driver_->destroyWindow(kId);
   EXPECT_EQ(driver_->drawStore(kId).pixels, nullptr) << "the store goes with the window";
+}
+
+// Drawing right after a present goes on in a second segment while the server reads the first;
+// each change of segment brings the other up to date, so no drawing is lost, whether it was
+// presented at once, presented while the window was hidden, or never presented.
+TEST_P(StoreTest, DrawingRightAfterAPresentLosesNoPixelWhicheverSegmentItLandsIn) {
+  Open(160, 100);
+  platform::PixelStore s = driver_->resizeStore(kId, 160, 100);
+  FillStore(s, 0, 0, 160, 100, 0x00203040u);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, 160, 100);
+  const auto colour = [](int i) { return 0x00010101u * static_cast<uint32_t>(20 + 15 * i); };
+  constexpr int kMarks = 10;
+  std::set<const uint8_t*> segments;
+  for (int i = 0; i < kMarks; ++i) {
+    s = driver_->drawStore(kId);
+    segments.insert(s.pixels);
+    EXPECT_FALSE(driver_->putInFlight(kId)) << i;
+    FillStore(s, 15 * i, 10, 15 * i + 10, 20, colour(i));
+    driver_->present(kId, s.pixels, s.stride, s.width, s.height, 15 * i, 10, 15 * i + 10, 20);
+    if (i == 4) {
+      // Hidden: the present is dropped, and this mark is drawn but never presented.
+      driver_->showWindow(kId, false);
+      s = driver_->drawStore(kId);
+      FillStore(s, 0, 60, 30, 70, 0x00FF00FFu);
+      driver_->showWindow(kId, true);
+      driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, 160, 100);
+    }
+  }
+  // Nothing has been read from the server since each present, so every drawing changed segment.
+  EXPECT_EQ(segments.size(), GetParam() ? 2u : 1u);
+  s = driver_->drawStore(kId);
+  for (int i = 0; i < kMarks; ++i) EXPECT_EQ(StorePixel(s, 15 * i + 5, 15), colour(i)) << i;
+  EXPECT_EQ(StorePixel(s, 10, 65), 0x00FF00FFu);
+  EXPECT_EQ(StorePixel(s, 100, 50), 0x00203040u);
+  // One more round through both segments, then the screen shows the same.
+  for (int i = 0; i < 2; ++i) {
+    s = driver_->drawStore(kId);
+    FillStore(s, 150, 90, 160, 100, 0x00FFFFFFu);
+    driver_->present(kId, s.pixels, s.stride, s.width, s.height, 150, 90, 160, 100);
+  }
+  driver_->flush();
+  const core::Image shown = user_->CaptureRoot(kLeft, kTop, 160, 100);
+  ASSERT_EQ(shown.width, 160);
+  for (int i = 0; i < kMarks; ++i) EXPECT_EQ(shown.At(15 * i + 5, 15) & 0xFFFFFF, colour(i)) << i;
+  EXPECT_EQ(shown.At(10, 65) & 0xFFFFFF, 0xFF00FFu);
+  EXPECT_EQ(shown.At(155, 95) & 0xFFFFFF, 0xFFFFFFu);
+  s = driver_->drawStore(kId);
+  for (int i = 0; i < kMarks; ++i) EXPECT_EQ(StorePixel(s, 15 * i + 5, 15), colour(i)) << i;
+  driver_->destroyWindow(kId);
 }
 
 TEST_P(StoreTest, ResizesKeepTheSharedPartAndAZeroSizeFreesThePixels) {
