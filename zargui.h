@@ -71,6 +71,8 @@
 #include "controls/ZARSliderCtrl.h"
 #include "controls/ZARTabCtrl.h"
 #include "controls/ZARTextButtonCtrl.h"
+#include "controls/ZARUpDownButtonCtrl.h"
+#include "controls/ZARUpDownEditCtrl.h"
 #include "controls/ZARUserDisplayCtrl.h"
 
 // Menus, accelerators and commands.

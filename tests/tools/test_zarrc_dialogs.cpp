@@ -87,7 +87,7 @@ TEST(ZarrcDialogs, DumpCompilesBackToTheSameBytes) {
 }
 
 TEST(ZarrcDialogs, TheFixtureSetsRoundTrip) {
-  for (const char* name : {"dialogs", "dialogs_malformed", "buttons", "tabs"}) {
+  for (const char* name : {"dialogs", "dialogs_malformed", "buttons", "tabs", "updown"}) {
     SetImage fixture;
     Diagnostic error;
     const std::string base = std::string(ZAR_TEST_RESOURCE_DIR) + "/" + name;

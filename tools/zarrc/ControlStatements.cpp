@@ -39,6 +39,13 @@ const std::vector<ControlStatementForm>& ControlStatements() {
       {"LISTBOX", 27, {}},
       {"USERDISPLAY", 18, {}},
       {"PROGRESS", 33, {}},
+      {"UPDOWNEDIT", 21, {{"MINIMUM", Kind::Float}, {"MAXIMUM", Kind::Float},
+                          {"LINESTEP", Kind::Float}, {"PAGESTEP", Kind::Float},
+                          {"BUDDY1", Kind::Int}, {"BUDDY2", Kind::Int}, {"FORMAT", Kind::Text},
+                          {"MININCREMENT", Kind::Float}}},
+      {"UPDOWNBUTTON", 9, {{"MINIMUM", Kind::Float}, {"MAXIMUM", Kind::Float},
+                           {"LINESTEP", Kind::Float}, {"PAGESTEP", Kind::Float},
+                           {"BUDDY1", Kind::Int}, {"BUDDY2", Kind::Int}}},
       {"TABS", 29, {{"MODE", Kind::Int}, {"TABWIDTH", Kind::Int}}, false, true},
   };
   return table;
