@@ -1,5 +1,6 @@
 // The resource compiler's up-down statements: the fields of both records in record order (the
-// edit field's format as a counted text), and the dump that compiles back to the same bytes.
+// edit field's format as a counted text), and the dump that compiles back to the same bytes,
+// a float field that no printed number gives back included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +54,15 @@ TEST(ZarrcUpDown, DumpCompilesBackToTheSameBytes) {
       "LANGUAGE 1 DIALOG 3 { UPDOWNEDIT 1, 0, 0, 90, 19 FLAGS 0x10 TEXT \"12\" MAXIMUM \"100\" "
       "FORMAT \"x = %g %%\" UPDOWNEDIT 2, 0, 20, 90, 39 UPDOWNBUTTON 3, 95, 0, 104, 17 "
       "MINIMUM \"-1e30\" BUDDY1 1 BUDDY2 2 }";
+  ExpectRoundTrip(Compile(script), script);
+}
+
+TEST(ZarrcUpDown, AFloatFieldHoldingANaNWithAPayloadIsDumpedAsBytes) {
+  // The common record, then a minimum of NaN with payload 0xFF, which "nan" would not give back.
+  const char* const script =
+      "LANGUAGE 1 DIALOG 0 { RECORD 9 HEX \"01000000 00000000 00000000 09000000 11000000 "
+      "00000000 00000000 00000000 00000000 00000000 ff00c07f 0000c842 0000803f 0000a040 "
+      "ffffffff ffffffff\" }";
   ExpectRoundTrip(Compile(script), script);
 }
 

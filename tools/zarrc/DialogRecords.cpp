@@ -1,5 +1,7 @@
 #include "tools/zarrc/DialogRecords.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -36,6 +38,14 @@ void AppendField(std::vector<uint8_t>* out, const ControlFieldValue& field) {
       break;
     case ControlFieldValue::Kind::Byte: out->push_back(static_cast<uint8_t>(field.integer)); break;
   }
+}
+
+// Whether the float's printed form ("%.9g", as the dump prints it) reads back to its bits.
+bool PrintsBack(float value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  const float back = std::strtof(text, nullptr);
+  return std::memcmp(&back, &value, sizeof value) == 0;
 }
 
 // Group records nest; a dump reads this many levels as statements and keeps deeper ones raw.
@@ -150,6 +160,9 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
         ok = in.Int(&bits);
         field.integer = bits;
         std::memcpy(&field.real, &bits, sizeof bits);
+        // A NaN whose payload its printed form ("nan") does not carry back stays in a raw
+        // record, so that the dump compiles to the same bytes.
+        if (field.kind == ControlFieldValue::Kind::Float && !PrintsBack(field.real)) return false;
       }
       if (!ok) return false;
       control->fields.push_back(std::move(field));
