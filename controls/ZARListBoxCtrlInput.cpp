@@ -62,9 +62,12 @@ bool ZARListBoxCtrl::OnLButtonUp(unsigned flags, ZARPoint point) {
   }
   const int item = ItemFromPoint(point);
   if (IsMultipleSelection()) {
-    if (!m_bCtrlDown && !m_bShiftDown && GetSelCount() != 0) SetSel(-1, false, nullptr);
+    // Without Control a click starts a new selection, Shift+click too (a range in place of what
+    // was selected); with Control it adds to it.
+    const int anchor = m_nCurrentItem;  // deselecting forgets it
+    if (!m_bCtrlDown && GetSelCount() != 0) SetSel(-1, false, nullptr);
     if (m_bShiftDown) {
-      SelItemRange(m_nCurrentItem, item, true);
+      SelItemRange(anchor, item, true);
       m_nCurrentItem = item;
     } else {
       // -1 counts as present when nothing is selected.

@@ -2,6 +2,7 @@
 
 #include "examples/demo/DemoDialogs.h"
 #include "examples/demo/DemoIds.h"
+#include "examples/demo/DemoLists.h"
 #include "platform/win/constants.h"
 
 namespace zar::demo {
@@ -33,6 +34,16 @@ TDemoResizableDialog* TDemoApplication::OpenResizableDialog() {
   return m_resizable.get();
 }
 
+TDemoListsDialog* TDemoApplication::OpenListsDialog() {
+  if (!m_lists || !m_lists->GetSafeHwnd()) {
+    m_lists = std::make_unique<TDemoListsDialog>(this);
+    if (!m_lists->Create(static_cast<int>(WS_POPUP))) return nullptr;
+  } else {
+    m_lists->ShowWindow(SW_SHOW);
+  }
+  return m_lists.get();
+}
+
 int TDemoApplication::ExitInstance() {
   if (m_beforeClose) m_beforeClose();
   CloseDialogs();
@@ -41,6 +52,7 @@ int TDemoApplication::ExitInstance() {
 
 void TDemoApplication::CloseDialogs() {
   m_resizable.reset();
+  m_lists.reset();
   if (m_pMainWnd == m_main.get()) m_pMainWnd = nullptr;
   m_main.reset();
 }

@@ -12,6 +12,7 @@
 
 namespace zar::demo {
 
+class TDemoListsDialog;
 class TDemoMainDialog;
 class TDemoResizableDialog;
 
@@ -34,6 +35,9 @@ class TDemoApplication : public ZARApplication {
   // The resizable dialog, opened (or shown again) on request; null before the first request.
   TDemoResizableDialog* GetResizableDialog() { return m_resizable.get(); }
   TDemoResizableDialog* OpenResizableDialog();
+  // The list dialog, the same way.
+  TDemoListsDialog* GetListsDialog() { return m_lists.get(); }
+  TDemoListsDialog* OpenListsDialog();
   // Destroys the dialogs; before the framework ends.
   void CloseDialogs();
   // When the loop has ended: the callback given here (while the dialogs still show), then the
@@ -48,6 +52,7 @@ class TDemoApplication : public ZARApplication {
  private:
   std::unique_ptr<TDemoMainDialog> m_main;
   std::unique_ptr<TDemoResizableDialog> m_resizable;
+  std::unique_ptr<TDemoListsDialog> m_lists;
   std::vector<std::string> m_events;
   std::function<void()> m_beforeClose;
 };

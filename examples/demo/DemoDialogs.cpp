@@ -75,6 +75,10 @@ bool TDemoMainDialog::OnAction(int code, int id, void* data) {
       m_app->OpenResizableDialog();
       SetStatus(kStringResizableOpen);
       return true;
+    case kOpenListsButton:
+      m_app->Record("open lists");
+      m_app->OpenListsDialog();
+      return true;
     case kTwoStateCheckBox:
     case kThreeStateCheckBox: {
       const unsigned state = IsDlgButtonChecked(id);

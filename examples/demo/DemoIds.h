@@ -9,6 +9,7 @@ enum {
   kMainDialog = 1,
   kModalDialog = 2,
   kResizableDialog = 3,
+  kListsDialog = 4,
 };
 
 // Controls of the main dialog.
@@ -33,6 +34,15 @@ enum {
   kEdit = 160,
   kSlider = 161,
   kScrollBar = 162,
+  kOpenListsButton = 114,
+};
+
+// Controls of the list dialog.
+enum {
+  kListsSorted = 401,
+  kListsMultiple = 402,
+  kListsChoice = 403,
+  kListsCloseButton = 404,
 };
 
 // Controls of the modal dialog.
@@ -84,6 +94,9 @@ enum {
   kStringOff = 120,   // 121 on, 122 undecided: by check state
   kStringSmall = 123,  // 124 medium, 125 large: by radio button
   kStringUp = 126,     // 127 down
+  kStringChosen = 130,
+  kStringFruitsSelected = 131,
+  kStringFruits = 132,
 };
 
 }  // namespace zar::demo

@@ -27,6 +27,8 @@ void TDemoPlayer::Button(bool down) { core::InputPointerButton(core::MouseButton
 
 void TDemoPlayer::Key(int vk, bool down) { core::InputKey(vk, down); }
 
+void TDemoPlayer::Wheel(int delta) { core::InputWheel(delta); }
+
 void TDemoPlayer::Type(const std::u16string& text) { core::InputText(text); }
 
 void TDemoPlayer::Wait(uint64_t ms) { m_waitUntil = m_driver.nowMs() + ms; }

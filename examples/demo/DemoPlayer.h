@@ -59,6 +59,8 @@ class TDemoPlayer {
   void MoveBy(int dx, int dy);
   void Button(bool down);
   void Key(int vk, bool down);
+  // One turn of the wheel (120 a notch; positive away from the user).
+  void Wheel(int delta);
   // Committed text, as an input method sends it.
   void Type(const std::u16string& text);
   // Lets that much virtual time pass (timers fire on the way).

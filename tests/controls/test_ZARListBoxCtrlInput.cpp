@@ -155,8 +155,9 @@ TEST_F(ListBoxInputTest, MultipleSelectionClicksWithShiftAndControl) {
   EXPECT_EQ(Selected(multiple), "2,0");
   ClickItemWith(multiple, 2, VK_CONTROL);
   EXPECT_EQ(Selected(multiple), "0") << "Control toggles";
-  // Shift: from the current item (0) to the clicked one, instead of what was selected.
-  ClickItem(multiple, 3);
+  // Shift: from the current item (3) to the clicked one, instead of what was selected.
+  ClickItemWith(multiple, 3, VK_CONTROL);
+  EXPECT_EQ(Selected(multiple), "0,3");
   ClickItemWith(multiple, 1, VK_SHIFT);
   EXPECT_EQ(Selected(multiple), "3,2,1");
   // Shift and Control: added to what was selected.

@@ -27,11 +27,12 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
   // What the user did reached the dialogs' handlers in this order.
   const std::vector<std::string> expected = {
       "check 110 1", "check 111 1", "check 111 2", "radio 122", "radio 121", "icon button",
-      "open modal",  "modal 1",     "open resizable", "close resizable", "OnOK main"};
+      "open modal",  "modal 1",     "open resizable", "close resizable", "open lists", "close lists",
+      "OnOK main"};
   EXPECT_EQ(app_.GetEvents(), expected);
   std::vector<std::string> names;
   for (const auto& shot : run.shots) names.push_back(shot.first);
-  EXPECT_EQ(names, (std::vector<std::string>{"start", "tooltip", "main", "modal", "resized", "end"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"start", "tooltip", "main", "modal", "resized", "lists", "end"}));
   ASSERT_FALSE(run.mainDialog.pixels.empty()) << "no screenshot named main";
   EXPECT_EQ(test::CompareWithGolden(run.mainDialog, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
                                     "demo_main_dialog"),
