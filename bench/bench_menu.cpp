@@ -77,6 +77,48 @@ HMENU BuildMenu(bool ownerDrawn) {
   return menu;
 }
 
+// Opens the menu by a right click at (100, 100) once per iteration. The loop waits for input
+// once the pop-up is on the screen: that ends the measured part, and the menu is cancelled
+// (nothing more can arrive). A window with running timers (the library's hover timers) would
+// let virtual time pass instead, so its menu is closed by an Escape key. A first, untimed
+// opening checks that the last item's pixels, in the face colour, are on the screen.
+void MeasureOpenings(benchmark::State& state, zar::test::Bench& bench, int itemHeight,
+                     uint32_t face, bool escape) {
+  bool opened = false;
+  bool check = true;
+  bool lastItemShown = false;
+  bench.driver().SetIdleHook([&] {
+    if (check) lastItemShown = bench.ScreenPixel(103, 101 + (kItems - 1) * itemHeight + 2) == face;
+    check = false;
+    if (opened || !escape) {
+      opened = true;
+      return false;
+    }
+    opened = true;
+    zar::core::InputKey(VK_ESCAPE, true);
+    zar::core::InputKey(VK_ESCAPE, false);
+    return true;
+  });
+  zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
+  zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
+  bench.Pump();
+  if (!lastItemShown) state.SkipWithError("the menu's last item is not on the screen");
+  for (auto _ : state) {
+    if (escape) {
+      // The next press would be a double click: let its time pass, outside the timing.
+      state.PauseTiming();
+      bench.Advance(1000);
+      state.ResumeTiming();
+    }
+    opened = false;
+    zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
+    zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
+    bench.Pump();
+    if (!opened) state.SkipWithError("the menu did not open");
+  }
+  bench.driver().SetIdleHook(nullptr);
+}
+
 void BM_OpenPopupMenu(benchmark::State& state) {
   zar::test::Bench bench(1280, 1024);
   g_ownerDrawn = state.range(0) != 0;
@@ -89,32 +131,7 @@ void BM_OpenPopupMenu(benchmark::State& state) {
                                nullptr, nullptr, nullptr, nullptr);
   zar::core::InputPointerMove(100, 100);
   bench.Pump();
-  // The loop waits for input once the pop-up is on the screen: that ends the measured part, and
-  // the menu is cancelled (nothing more can arrive). A first, untimed opening checks that the last
-  // item's pixels are on the screen.
-  bool opened = false;
-  bool check = true;
-  bool lastItemShown = false;
-  const int itemHeight = g_ownerDrawn ? 17 : 18;
-  const uint32_t face = g_ownerDrawn ? 0xBFC4D8u : 0xD4D0C8u;
-  bench.driver().SetIdleHook([&] {
-    if (check) lastItemShown = bench.ScreenPixel(103, 101 + (kItems - 1) * itemHeight + 2) == face;
-    check = false;
-    opened = true;
-    return false;
-  });
-  zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
-  zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
-  bench.Pump();
-  if (!lastItemShown) state.SkipWithError("the menu's last item is not on the screen");
-  for (auto _ : state) {
-    opened = false;
-    zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
-    zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
-    bench.Pump();
-    if (!opened) state.SkipWithError("the menu did not open");
-  }
-  bench.driver().SetIdleHook(nullptr);
+  MeasureOpenings(state, bench, g_ownerDrawn ? 17 : 18, g_ownerDrawn ? 0xBFC4D8u : 0xD4D0C8u, false);
   DestroyWindow(owner);
   DestroyMenu(g_menu);
   UnregisterClassA("ZarBenchMenuOwner", nullptr);
@@ -153,28 +170,7 @@ void BM_OpenLibraryPopupMenu(benchmark::State& state) {
   }
   zar::core::InputPointerMove(100, 100);
   bench.Pump();
-  const int itemHeight = app->GetFont(0)->GetFontHeight() + 4;
-  bool opened = false;
-  bool check = true;
-  bool lastItemShown = false;
-  bench.driver().SetIdleHook([&] {
-    if (check) lastItemShown = bench.ScreenPixel(103, 101 + (kItems - 1) * itemHeight + 2) == 0xBFC4D8u;
-    check = false;
-    opened = true;
-    return false;
-  });
-  zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
-  zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
-  bench.Pump();
-  if (!lastItemShown) state.SkipWithError("the menu's last item is not on the screen");
-  for (auto _ : state) {
-    opened = false;
-    zar::core::InputPointerButton(zar::core::MouseButton::Right, true);
-    zar::core::InputPointerButton(zar::core::MouseButton::Right, false);
-    bench.Pump();
-    if (!opened) state.SkipWithError("the menu did not open");
-  }
-  bench.driver().SetIdleHook(nullptr);
+  MeasureOpenings(state, bench, app->GetFont(0)->GetFontHeight() + 4, 0xBFC4D8u, true);
   child.DestroyWindow();
   top.DestroyWindow();
   state.SetLabel("30 library items from the menu file");

@@ -12,7 +12,10 @@
 
 #include "app/ZARApplication.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "menu/ZARMenu.h"
+#include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "window/ZARWnd.h"
 
 namespace zar::fuzz {
 
@@ -28,6 +31,26 @@ inline void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+// A shown top-level window of the library for the menus the targets build.
+inline ZARWnd* MakeMenuWindow() {
+  ZARWnd* window = new ZARWnd();
+  if (!window->Create(nullptr, "fuzz", static_cast<int>(WS_POPUP), ZARRect(0, 0, 320, 200)))
+    Broken("the window cannot be created");
+  window->ShowWindow(SW_SHOW);
+  return window;
+}
+
+// Installs the menu on the window (which owns it then), measures and paints the bar, and
+// takes it off again.
+inline void ShowAsMenuBar(ZARWnd* window, ZARMenu* menu) {
+  window->SetMenu(menu);
+  DrawMenuBar(window->GetSafeHwnd());
+  window->InvalidateRect(nullptr);
+  PumpMessages();
+  if (GetMenu(window->GetSafeHwnd()) != menu->GetWindowsMenu()) Broken("the bar is not the menu's");
+  window->SetMenu(static_cast<ZARMenu*>(nullptr));
 }
 
 class FuzzApp : public ZARApplication {

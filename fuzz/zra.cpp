@@ -34,10 +34,7 @@ int32_t I32(const uint8_t* p) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_accelerators = zar::fuzz::OpenPrivateSet("zra_set", ".zra", &g_app);
-  g_window = new ZARWnd();
-  if (!g_window->Create(nullptr, "fuzz", static_cast<int>(WS_POPUP), ZARRect(0, 0, 320, 200)))
-    Broken("the window cannot be created");
-  g_window->ShowWindow(SW_SHOW);
+  g_window = zar::fuzz::MakeMenuWindow();
   return 0;
 }
 
@@ -68,10 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   if (g_app->ProcessAccelerators('S', 0)) Broken("an accelerator ran without a frame window");
-  g_window->SetMenu(menu);  // the shortcut texts from the damaged file, the bar built
-  DrawMenuBar(g_window->GetSafeHwnd());
-  g_window->InvalidateRect(nullptr);
-  zar::fuzz::PumpMessages();
-  g_window->SetMenu(static_cast<ZARMenu*>(nullptr));
+  zar::fuzz::ShowAsMenuBar(g_window, menu);  // the shortcut texts from the damaged file
   return 0;
 }

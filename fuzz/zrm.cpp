@@ -46,10 +46,7 @@ int Check(ZARMenu* menu, int depth) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_menus = zar::fuzz::OpenPrivateSet("zrm_set", ".zrm");
-  g_window = new ZARWnd();
-  if (!g_window->Create(nullptr, "fuzz", static_cast<int>(WS_POPUP), ZARRect(0, 0, 320, 200)))
-    Broken("the window cannot be created");
-  g_window->ShowWindow(SW_SHOW);
+  g_window = zar::fuzz::MakeMenuWindow();
   return 0;
 }
 
@@ -68,12 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZARMenu copy(*menu);
     if (Check(&copy, 0) != Check(menu, 0)) Broken("a copy with other items");
     for (unsigned ch = 'a'; ch <= 'z'; ch += 5) menu->FindShortcut(ch);
-    g_window->SetMenu(menu);  // the window owns it now: shortcut texts, the bar built
-    DrawMenuBar(g_window->GetSafeHwnd());
-    g_window->InvalidateRect(nullptr);
-    zar::fuzz::PumpMessages();
-    if (GetMenu(g_window->GetSafeHwnd()) != menu->GetWindowsMenu()) Broken("the bar is not the menu's");
+    zar::fuzz::ShowAsMenuBar(g_window, menu);  // shortcut texts, the bar built and painted
   }
-  g_window->SetMenu(static_cast<ZARMenu*>(nullptr));
   return 0;
 }

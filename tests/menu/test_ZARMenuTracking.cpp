@@ -8,6 +8,7 @@
 #include "app/TAcceleratorFile.h"
 #include "platform/headless/testkit/Png.h"
 #include "render/ZARFont.h"
+#include "window/TWndLinks.h"
 #include "tests/menu/MenuTestSupport.h"
 #include "tests/platform/MenuTestSupport.h"
 
@@ -222,6 +223,24 @@ TEST_F(MenuTracking, TheBarSurvivesBeingShownAsAPopup) {
   bar().TrackPopupMenu(&host, ZARPoint(300, 300));
   EXPECT_EQ(GetMenu(host.GetSafeHwnd()), bar().GetWindowsMenu());
   EXPECT_EQ(GetMenuItemCount(GetMenu(host.GetSafeHwnd())), 3);
+}
+
+TEST_F(MenuTracking, ADeletedMenuTakesItsBarAlongAndStaleItemDataIsIgnored) {
+  auto* gone = new TMenuItem(0, W(u"gone"), nullptr, 5);
+  const ULONG_PTR data = reinterpret_cast<ULONG_PTR>(gone);
+  delete gone;
+  MEASUREITEMSTRUCT measure{};
+  measure.itemData = data;
+  measure.itemWidth = 7;
+  zar::links::MeasureMenuItem(&measure);
+  EXPECT_EQ(measure.itemWidth, 7u);
+  DRAWITEMSTRUCT draw{};
+  draw.itemData = data;
+  zar::links::DrawMenuItem(&draw);  // nothing to draw with, nothing drawn
+  EXPECT_EQ(zar::links::MenuChar(nullptr, 'a'), 0);
+  host.SetMenu(static_cast<ZARMenu*>(nullptr));
+  EXPECT_EQ(GetMenu(host.GetSafeHwnd()), nullptr);
+  EXPECT_EQ(host.GetMenu(), nullptr);
 }
 
 TEST_F(MenuTracking, RecentFilesAppearInTheMenuAndOpen) {

@@ -5,25 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/zarrc/ByteOrder.h"
-#include "tools/zarrc/ScriptParser.h"
-#include "tools/zarrc/ScriptPrinter.h"
-#include "tools/zarrc/SetReader.h"
-#include "tools/zarrc/SetWriter.h"
+#include "tests/tools/ZarrcDialogSupport.h"
 
 namespace {
 
 using namespace zar::rc;
-
-SetImage Compile(const std::string& script) {
-  ResourceSet set;
-  Diagnostic error;
-  EXPECT_TRUE(ParseScript(script, "test.zrc", &set, &error)) << error.ToString();
-  SetImage image;
-  std::string message;
-  EXPECT_TRUE(BuildSetImage(set, &image, &message)) << message;
-  return image;
-}
+using zar::rctest::Compile;
 
 const std::vector<uint8_t>& Menus(const SetImage& image) {
   return image.files[static_cast<int>(FileKind::Menus)];

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/RecordTable.h"
 #include "tools/zarrc/ControlStatements.h"
 #include "tools/zarrc/ResourceModel.h"
 
@@ -258,62 +259,21 @@ std::vector<uint8_t> EncodeDialog(const DialogRecord& dialog) {
 
 bool AppendDialogRecords(const std::map<int32_t, DialogRecord>& dialogs,
                          std::vector<uint8_t>* file, std::string* error) {
-  if (dialogs.empty()) return true;
-  const int32_t last = dialogs.rbegin()->first;
-  const size_t table = file->size();
-  file->resize(table + 4 * (static_cast<size_t>(last) + 1), 0xFF);
-  for (const auto& [number, dialog] : dialogs) {
-    if (file->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-      *error = "the dialog file would exceed 2 GiB";
-      return false;
-    }
-    PutU32(file, table + 4 * static_cast<size_t>(number), static_cast<uint32_t>(file->size()));
-    const std::vector<uint8_t> bytes = EncodeDialog(dialog);
-    file->insert(file->end(), bytes.begin(), bytes.end());
-  }
-  return true;
+  return AppendRecordTable(dialogs, EncodeDialog, "dialog file", file, error);
 }
 
 void DecodeDialogRecords(const std::vector<uint8_t>& file,
                          std::map<int32_t, DialogRecord>* dialogs,
                          std::vector<std::string>* problems) {
-  // The table runs up to the first record; records follow in number order, each up to the next.
-  std::map<int32_t, uint32_t> offsets;
-  size_t limit = file.size();
-  for (size_t entry = kHeaderSize; entry + 4 <= limit; entry += 4) {
-    const uint32_t offset = GetU32(file, entry);
-    if (offset == 0xFFFFFFFFu) continue;
-    const int32_t number = static_cast<int32_t>((entry - kHeaderSize) / 4);
-    const std::string name = "dialog " + std::to_string(number);
-    if (offset >= file.size() || offset < entry + 4) {
-      problems->push_back(name + ": the record offset " + std::to_string(offset) +
-                          (offset >= file.size() ? " lies past the end of the file"
-                                                 : " points into the header or table"));
-      continue;
-    }
-    if (offset < limit) limit = offset;
-    offsets[number] = offset;
-  }
-  for (auto it = offsets.begin(); it != offsets.end(); ++it) {
-    const int32_t number = it->first;
-    const size_t begin = it->second;
-    auto next = std::next(it);
-    const size_t end = next == offsets.end() ? file.size() : next->second;
-    if (end < begin) {
-      problems->push_back("dialog " + std::to_string(number) +
-                          ": the records are not stored in number order");
-      continue;
-    }
-    if (number > kMaxResourceNumber)
-      problems->push_back("dialog " + std::to_string(number) + ": the number is above " +
-                          std::to_string(kMaxResourceNumber) + ", which scripts cannot use");
+  for (const RecordSpan& span : ReadRecordTable(file, "dialog", problems)) {
     DialogRecord dialog;
-    if (!DecodeDialog(file, begin, end, &dialog)) {
+    if (!DecodeDialog(file, span.begin, span.end, &dialog)) {
       dialog = DialogRecord();
       dialog.raw = true;
-      dialog.bytes.assign(file.begin() + static_cast<long>(begin), file.begin() + static_cast<long>(end));
+      dialog.bytes.assign(file.begin() + static_cast<long>(span.begin),
+                          file.begin() + static_cast<long>(span.end));
     }
-    (*dialogs)[number] = std::move(dialog);
+    (*dialogs)[span.number] = std::move(dialog);
   }
 }
 

@@ -9,38 +9,22 @@
 #include "tools/zarrc/PathText.h"
 #include "tools/zarrc/ResourceModel.h"
 #include "tools/zarrc/ScriptPrinter.h"
+#include "tools/zarrc/StatementParser.h"
 
 namespace zar::rc {
 
 namespace {
 
-class DialogParser {
+class DialogParser : public StatementParser {
  public:
-  DialogParser(ScriptLexer* lexer, Token* token, const std::string& file)
-      : lexer_(*lexer), token_(*token), file_(file) {}
+  using StatementParser::StatementParser;
 
   bool Run(std::map<int32_t, DialogRecord>* dialogs, std::map<int32_t, Diagnostic>* places);
-  const Diagnostic& error() const { return error_; }
 
  private:
-  void Advance() { token_ = lexer_.Next(); }
-  bool Fail(int line, const std::string& message) {
-    if (!failed_) error_ = Diagnostic{file_, line, message};
-    failed_ = true;
-    return false;
-  }
-  bool Expect(TokenKind kind, const std::string& what, const std::string& context) {
-    if (token_.kind == TokenKind::Error) return Fail(lexer_.error().line, lexer_.error().message);
-    if (token_.kind == kind) return true;
-    return Fail(token_.line, context + " needs " + what + ", found " + Describe(token_));
-  }
-  bool IsWord(const char* word) const { return token_.kind == TokenKind::Word && token_.text == word; }
-  // A 32-bit number (signed or unsigned as written), then the token after it.
-  bool Int(const std::string& context, int32_t* value);
   // "a, b"
   bool Pair(const std::string& context, int32_t* a, int32_t* b);
   bool Text(const std::string& context, std::u16string* text);
-  bool Hex(const std::string& context, std::vector<uint8_t>* bytes);
   bool Float(const std::string& context, float* value);
   bool Dialog(DialogRecord* dialog, int line);
   bool Control(std::vector<ControlRecord>* into, const ControlStatementForm* form, int32_t type,
@@ -58,19 +42,7 @@ class DialogParser {
   // "{ TAB "name" [CONTROLCOUNT n] { control statements } … }" of a tab control.
   bool Tabs(ControlRecord* control, const std::string& context, int depth);
 
-  ScriptLexer& lexer_;
-  Token& token_;
-  std::string file_;
-  Diagnostic error_;
-  bool failed_ = false;
 };
-
-bool DialogParser::Int(const std::string& context, int32_t* value) {
-  if (!Expect(TokenKind::Number, "a number", context)) return false;
-  *value = static_cast<int32_t>(static_cast<uint32_t>(token_.number));
-  Advance();
-  return true;
-}
 
 bool DialogParser::Pair(const std::string& context, int32_t* a, int32_t* b) {
   if (!Int(context, a)) return false;
@@ -88,27 +60,6 @@ bool DialogParser::Text(const std::string& context, std::u16string* text) {
   }
   if (text->size() + 1 > 10000)
     return Fail(token_.line, context + ": a text holds at most 9999 units");
-  return true;
-}
-
-bool DialogParser::Hex(const std::string& context, std::vector<uint8_t>* bytes) {
-  if (!Expect(TokenKind::String, "a string of hexadecimal bytes", context)) return false;
-  const int line = token_.line;
-  std::string digits;
-  while (token_.kind == TokenKind::String) {
-    for (char16_t unit : token_.string) {
-      if (unit == u' ' || unit == u'\t') continue;
-      const bool hex = (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') ||
-                       (unit >= u'A' && unit <= u'F');
-      if (!hex) return Fail(token_.line, context + ": only hexadecimal digits and spaces may appear in the bytes");
-      digits.push_back(static_cast<char>(unit));
-    }
-    Advance();
-  }
-  if (digits.size() % 2) return Fail(line, context + ": the bytes end with half a byte");
-  bytes->clear();
-  for (size_t i = 0; i < digits.size(); i += 2)
-    bytes->push_back(static_cast<uint8_t>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
   return true;
 }
 

@@ -1,9 +1,7 @@
 #include "tools/zarrc/MenuRecords.h"
 
-#include <iterator>
-#include <limits>
-
 #include "tools/zarrc/ByteOrder.h"
+#include "tools/zarrc/RecordTable.h"
 #include "tools/zarrc/ResourceModel.h"
 
 namespace zar::rc {
@@ -103,62 +101,21 @@ std::vector<uint8_t> EncodeMenu(const MenuRecord& menu) {
 
 bool AppendMenuRecords(const std::map<int32_t, MenuRecord>& menus, std::vector<uint8_t>* file,
                        std::string* error) {
-  if (menus.empty()) return true;
-  const int32_t last = menus.rbegin()->first;
-  const size_t table = file->size();
-  file->resize(table + 4 * (static_cast<size_t>(last) + 1), 0xFF);
-  for (const auto& [number, menu] : menus) {
-    if (file->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-      *error = "the menu file would exceed 2 GiB";
-      return false;
-    }
-    PutU32(file, table + 4 * static_cast<size_t>(number), static_cast<uint32_t>(file->size()));
-    const std::vector<uint8_t> bytes = EncodeMenu(menu);
-    file->insert(file->end(), bytes.begin(), bytes.end());
-  }
-  return true;
+  return AppendRecordTable(menus, EncodeMenu, "menu file", file, error);
 }
 
 void DecodeMenuRecords(const std::vector<uint8_t>& file, std::map<int32_t, MenuRecord>* menus,
                        std::vector<std::string>* problems) {
-  // The table runs up to the first record; records follow in number order, each up to the next.
-  std::map<int32_t, uint32_t> offsets;
-  size_t limit = file.size();
-  for (size_t entry = kHeaderSize; entry + 4 <= limit; entry += 4) {
-    const uint32_t offset = GetU32(file, entry);
-    if (offset == 0xFFFFFFFFu) continue;
-    const int32_t number = static_cast<int32_t>((entry - kHeaderSize) / 4);
-    const std::string name = "menu " + std::to_string(number);
-    if (offset >= file.size() || offset < entry + 4) {
-      problems->push_back(name + ": the record offset " + std::to_string(offset) +
-                          (offset >= file.size() ? " lies past the end of the file"
-                                                 : " points into the header or table"));
-      continue;
-    }
-    if (offset < limit) limit = offset;
-    offsets[number] = offset;
-  }
-  for (auto it = offsets.begin(); it != offsets.end(); ++it) {
-    const int32_t number = it->first;
-    const size_t begin = it->second;
-    auto next = std::next(it);
-    const size_t end = next == offsets.end() ? file.size() : next->second;
-    if (end < begin) {
-      problems->push_back("menu " + std::to_string(number) +
-                          ": the records are not stored in number order");
-      continue;
-    }
-    if (number > kMaxResourceNumber)
-      problems->push_back("menu " + std::to_string(number) + ": the number is above " +
-                          std::to_string(kMaxResourceNumber) + ", which scripts cannot use");
+  for (const RecordSpan& span : ReadRecordTable(file, "menu", problems)) {
     MenuRecord menu;
-    size_t at = begin;
-    if (!MenuDecoder(file).Items(&at, end, 0, &menu.items) || at != end) {
+    size_t at = span.begin;
+    if (!MenuDecoder(file).Items(&at, span.end, 0, &menu.items) || at != span.end) {
       menu = MenuRecord();
       menu.raw = true;
-      menu.bytes.assign(file.begin() + static_cast<long>(begin), file.begin() + static_cast<long>(end));
+      menu.bytes.assign(file.begin() + static_cast<long>(span.begin),
+                        file.begin() + static_cast<long>(span.end));
     }
-    (*menus)[number] = std::move(menu);
+    (*menus)[span.number] = std::move(menu);
   }
 }
 

@@ -1,10 +1,9 @@
 #include "tools/zarrc/MenuStatement.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 #include "tools/zarrc/ResourceModel.h"
 #include "tools/zarrc/ScriptPrinter.h"
+#include "tools/zarrc/StatementParser.h"
 
 namespace zar::rc {
 
@@ -14,44 +13,17 @@ namespace {
 constexpr int kMaxScriptDepth = 64;
 constexpr int32_t kShift = 0x04, kCtrl = 0x08, kAlt = 0x10;
 
-class MenuParser {
+class MenuParser : public StatementParser {
  public:
-  MenuParser(ScriptLexer* lexer, Token* token, const std::string& file)
-      : lexer_(*lexer), token_(*token), file_(file) {}
+  using StatementParser::StatementParser;
 
   bool Menu(std::map<int32_t, MenuRecord>* menus, std::map<int32_t, Diagnostic>* places);
   bool Accelerators(AcceleratorTable* table);
-  const Diagnostic& error() const { return error_; }
 
  private:
-  void Advance() { token_ = lexer_.Next(); }
-  bool Fail(int line, const std::string& message) {
-    if (!failed_) error_ = Diagnostic{file_, line, message};
-    failed_ = true;
-    return false;
-  }
-  bool Expect(TokenKind kind, const std::string& what, const std::string& context) {
-    if (token_.kind == TokenKind::Error) return Fail(lexer_.error().line, lexer_.error().message);
-    if (token_.kind == kind) return true;
-    return Fail(token_.line, context + " needs " + what + ", found " + Describe(token_));
-  }
-  bool IsWord(const char* word) const { return token_.kind == TokenKind::Word && token_.text == word; }
-  bool Int(const std::string& context, int32_t* value) {
-    if (!Expect(TokenKind::Number, "a number", context)) return false;
-    *value = static_cast<int32_t>(static_cast<uint32_t>(token_.number));
-    Advance();
-    return true;
-  }
   bool Text(const std::string& context, std::u16string* text);
-  bool Hex(const std::string& context, std::vector<uint8_t>* bytes);
   bool Items(std::vector<MenuItemRecord>* items, int line, int depth);
   bool Accelerator(AcceleratorTable* table);
-
-  ScriptLexer& lexer_;
-  Token& token_;
-  std::string file_;
-  Diagnostic error_;
-  bool failed_ = false;
 };
 
 bool MenuParser::Text(const std::string& context, std::u16string* text) {
@@ -66,27 +38,6 @@ bool MenuParser::Text(const std::string& context, std::u16string* text) {
     return Fail(line, context + ": a label holds at most " + std::to_string(kMaxStringUnits) + " units");
   if (text->find(u'\0') != std::u16string::npos)
     return Fail(line, context + ": a label cannot hold a 0 unit (it ends the label)");
-  return true;
-}
-
-bool MenuParser::Hex(const std::string& context, std::vector<uint8_t>* bytes) {
-  if (!Expect(TokenKind::String, "a string of hexadecimal bytes", context)) return false;
-  const int line = token_.line;
-  std::string digits;
-  while (token_.kind == TokenKind::String) {
-    for (char16_t unit : token_.string) {
-      if (unit == u' ' || unit == u'\t') continue;
-      const bool hex = (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') ||
-                       (unit >= u'A' && unit <= u'F');
-      if (!hex) return Fail(token_.line, context + ": only hexadecimal digits and spaces may appear in the bytes");
-      digits.push_back(static_cast<char>(unit));
-    }
-    Advance();
-  }
-  if (digits.size() % 2) return Fail(line, context + ": the bytes end with half a byte");
-  bytes->clear();
-  for (size_t i = 0; i < digits.size(); i += 2)
-    bytes->push_back(static_cast<uint8_t>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
   return true;
 }
 
