@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unordered_set>
+#include <vector>
 
 #include "app/ZARApplication.h"
 #include "foundation/CLR.h"
@@ -242,7 +243,12 @@ void TMenuItem::DrawItem(HDC dc, const ZARRect* rect, int state) const {
   if (r.right <= r.left || r.bottom <= r.top) return;
 
   const ZARRect local(0, 0, r.Width(), r.Height());
-  ZARTrueColorDC surface(&local);
+  // One buffer serves every item: a surface of its own per item would map and unmap its pixels
+  // each time, which costs more than drawing them.
+  static std::vector<unsigned char> pixels;
+  const size_t bytes = 4 * static_cast<size_t>(local.right) * static_cast<size_t>(local.bottom);
+  if (pixels.size() < bytes) pixels.resize(bytes);
+  ZARTrueColorDC surface(pixels.data(), local.right, local.bottom);
   surface.FillRect(&local, selected ? kSelectedFace : kFace);
   if (IsSeparator()) {
     surface.DrawHorizontalLine(ZARPoint(0, 4), local.right, kDark);
