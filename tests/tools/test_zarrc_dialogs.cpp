@@ -262,3 +262,50 @@ TEST(ZarrcDialogs, ScrollAndSliderFieldsAreWrittenInRecordOrder) {
       EXPECT_EQ(GetU32(f, body + 4 * i), c.tail[i]) << c.statement << ": word " << i;
   }
 }
+
+// The expandable button's items follow its fields as a count and, per item, the command and the
+// tooltip (units with the terminator); the menu buttons carry the menu as their last field.
+TEST(ZarrcDialogs, MultiCommandButtonsCarryTheirItemsAndMenus) {
+  const std::string script =
+      "LANGUAGE 1 DIALOG 1 { SIZE 100, 100\n"
+      "  EXPANDABLEICONBUTTON 1, 0, 0, 24, 24 ICON 40 FRAME -1 ITEM 101 \"Pen\" ITEM 102 \"\"\n"
+      "    ITEM 103 \"Rubber\"\n"
+      "  MENUICONBUTTON 2, 30, 0, 54, 24 MENU 7 ICON 41\n"
+      "  EXPANDABLEMENUICONBUTTON 3, 60, 0, 84, 24 ICON 42 FRAME -1 MENU 8 }\n";
+  const SetImage image = Compile(script);
+  const std::vector<uint8_t>& f = image.files[kDialogs];
+  size_t at = GetU32(f, 260) + 36 + 4;
+  ASSERT_EQ(GetI32(f, at - 4), 3) << "control count";
+  // Expandable: the common record (10 words, no texts), icon, frame, count 3, then the items.
+  EXPECT_EQ(GetI32(f, at), 12);
+  const size_t body = at + 8;
+  const std::vector<int32_t> head = {40, -1, 3, 101, 4};
+  for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(GetI32(f, body + 40 + 4 * i), head[i]) << i;
+  EXPECT_EQ(GetI32(f, at + 4), 40 + 12 + (8 + 8) + 8 + (8 + 14));
+  at += 8 + static_cast<size_t>(GetI32(f, at + 4));
+  EXPECT_EQ(GetI32(f, at), 13);
+  EXPECT_EQ(GetI32(f, at + 4), 40 + 12);
+  EXPECT_EQ(GetI32(f, at + 8 + 40), 41);
+  EXPECT_EQ(GetI32(f, at + 8 + 48), 7);
+  at += 8 + static_cast<size_t>(GetI32(f, at + 4));
+  EXPECT_EQ(GetI32(f, at), 30);
+  EXPECT_EQ(GetI32(f, at + 8 + 48), 8);
+  at += 8 + static_cast<size_t>(GetI32(f, at + 4));
+  EXPECT_EQ(f.size(), at);
+  ExpectRoundTrip(image, script);
+  ResourceSet decoded;
+  std::vector<Diagnostic> problems;
+  DecodeSetImage(image, "set", &decoded, &problems);
+  const std::string dump = PrintScript(decoded);
+  for (const char* line : {"EXPANDABLEICONBUTTON 1, 0, 0, 24, 24", "ITEM 101 \"Pen\"", "ITEM 102 \"\"",
+                           "MENUICONBUTTON 2,", "ICON 41 FRAME 0 MENU 7",
+                           "EXPANDABLEMENUICONBUTTON 3,"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+  // A count the body cannot hold leaves the record raw, dumped as it is.
+  const SetImage lying = Compile(
+      "LANGUAGE 1 DIALOG 1 { SIZE 10, 10 RECORD 12 HEX \"01000000 00000000 00000000 09000000 "
+      "09000000 00000000 00000000 00000000 00000000 00000000 28000000 ffffffff ffffff7f\" }");
+  ResourceSet raw;
+  DecodeSetImage(lying, "set", &raw, &problems);
+  EXPECT_NE(PrintScript(raw).find("RECORD 12 HEX"), std::string::npos) << PrintScript(raw);
+}

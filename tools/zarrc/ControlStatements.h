@@ -29,6 +29,9 @@ struct ControlStatementForm {
   // The record continues with a count of tabs, each a name, a count and that many control
   // records (written as TAB "name" { … } in braces after the statement).
   bool tabs = false;
+  // The record continues with a count and that many items, each a number and a text (written
+  // as ITEM number "text" after the fields, one per item).
+  bool items = false;
 };
 
 // The family statements; the generic CONTROL statement (any type, no fields) is not in it.

@@ -48,6 +48,12 @@ struct ControlRecord {
   // count written (none: the true one).
   std::vector<TabRecord> tabs;
   std::optional<int32_t> tabCountOverride;
+  // The items of a family that lists them (a number and a text each), after the fields.
+  struct Item {
+    int32_t number = 0;
+    std::u16string text;
+  };
+  std::vector<Item> items;
   // Bytes after the fields and members (or, raw, the whole body).
   std::vector<uint8_t> data;
 };

@@ -188,6 +188,16 @@ bool DecodeControl(const std::vector<uint8_t>& body, int32_t type, ControlRecord
         control->tabs.push_back(std::move(tab));
       }
     }
+    if (form->items) {
+      int32_t count;
+      // Each item takes at least 8 bytes: a count the body cannot hold is no item list.
+      if (!in.Int(&count) || count < 0 || static_cast<size_t>(count) > in.left() / 8) return false;
+      for (int32_t i = 0; i < count; ++i) {
+        ControlRecord::Item item;
+        if (!in.Int(&item.number) || !in.Text(&item.text)) return false;
+        control->items.push_back(std::move(item));
+      }
+    }
   }
   in.Bytes(in.left(), &control->data);
   return EncodeControlBody(*control) == body;
@@ -234,6 +244,14 @@ std::vector<uint8_t> EncodeControlBody(const ControlRecord& control) {
       AppendText(&body, tab.name);
       AppendI32(&body, tab.controlCountOverride.value_or(static_cast<int32_t>(tab.controls.size())));
       for (const ControlRecord& attached : tab.controls) AppendFramed(&body, attached);
+    }
+  }
+  if (form && form->items) {
+    AppendI32(&body, static_cast<int32_t>(control.items.size()));
+    for (const ControlRecord::Item& item : control.items) {
+      AppendI32(&body, item.number);
+      AppendI32(&body, TextCount(item.text));
+      AppendText(&body, item.text);
     }
   }
   body.insert(body.end(), control.data.begin(), control.data.end());

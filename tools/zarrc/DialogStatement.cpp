@@ -184,6 +184,15 @@ bool DialogParser::Control(std::vector<ControlRecord>* into, const ControlStatem
     bool option = (form && form->members && word == "MEMBERCOUNT") ||
                   (form && form->tabs && word == "TABCOUNT");
     for (const char* o : kOptions) option |= word == o;
+    if (form && form->items && word == "ITEM") {
+      // One item: its number and its text; as many as the family lists.
+      Advance();
+      ControlRecord::Item item;
+      if (!Int(context + " ITEM", &item.number) || !Text(context + " ITEM", &item.text))
+        return false;
+      control.items.push_back(std::move(item));
+      continue;
+    }
     if (!option && fieldIndex < 0) break;
     for (const std::string& seen : given)
       if (seen == word) return Fail(token_.line, word + " is given twice for this " + context);
@@ -361,6 +370,8 @@ std::string PrintControl(const ControlRecord& control, const std::string& margin
         case ControlFieldValue::Kind::Byte: out += std::to_string(value.integer); break;
       }
     }
+  for (const ControlRecord::Item& item : control.items)
+    out += "\n" + indent + "ITEM " + std::to_string(item.number) + " " + QuoteString(item.text, indent);
   if (control.memberCountOverride) out += " MEMBERCOUNT " + std::to_string(*control.memberCountOverride);
   if (control.tabCountOverride) out += " TABCOUNT " + std::to_string(*control.tabCountOverride);
   if (!control.data.empty()) out += "\n" + indent + "DATA " + PrintHex(control.data, indent + "     ");
