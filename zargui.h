@@ -49,6 +49,7 @@
 
 // Controls.
 #include "controls/InlineControlRecords.h"
+#include "controls/TDialogExpandedButton.h"
 #include "controls/ZARAutoRepeatButtonCtrl.h"
 #include "controls/ZARButtonCtrl.h"
 #include "controls/ZARCheckBoxCtrl.h"
