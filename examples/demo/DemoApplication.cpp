@@ -1,9 +1,12 @@
 #include "examples/demo/DemoApplication.h"
 
 #include "examples/demo/DemoDialogs.h"
+#include "examples/demo/DemoFrame.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoLists.h"
+#include "menu/ZARCmdUI.h"
 #include "platform/win/constants.h"
+#include "platform/win/window.h"
 
 namespace zar::demo {
 
@@ -14,14 +17,70 @@ TDemoApplication::TDemoApplication(const char* resourceName)
 
 TDemoApplication::~TDemoApplication() { CloseDialogs(); }
 
+namespace {
+
+// The frame's place on the screen, and the main dialog's inside its view.
+constexpr int kFrameWidth = 1120, kFrameHeight = 760;
+constexpr int kMainDialogLeft = 24, kMainDialogTop = 60;
+
+}  // namespace
+
 bool TDemoApplication::InitZARInstance() {
+  m_frame = new TDemoFrame(this);
+  SetFrameWnd(m_frame);
+  if (!m_frame || !m_frame->IsWindow()) return false;
+  m_frame->SetWindowPos(nullptr, 0, 0, kFrameWidth, kFrameHeight, SWP_NOZORDER);
+  m_frame->ShowWindow(SW_SHOW);
+  return OpenMainDialog();
+}
+
+bool TDemoApplication::OpenMainDialog() {
   m_main = std::make_unique<TDemoMainDialog>(this);
-  m_pMainWnd = m_main.get();
   if (!m_main->Create(static_cast<int>(WS_POPUP))) {
-    m_pMainWnd = nullptr;
+    m_main.reset();
     return false;
   }
+  // Over the frame's view, near its top-left corner.
+  if (m_frame && m_frame->GetView()) {
+    ZARRect view, own;
+    m_frame->GetView()->GetWindowRect(&view);
+    m_main->GetWindowRect(&own);
+    m_main->SetWindowPos(nullptr, view.left + kMainDialogLeft, view.top + kMainDialogTop,
+                         own.Width(), own.Height(), SWP_NOZORDER | SWP_NOSIZE);
+  }
   return true;
+}
+
+void TDemoApplication::ShowMainDialog() {
+  if (m_main && m_main->GetSafeHwnd()) {
+    m_main->ShowWindow(SW_SHOW);
+    m_main->SetFocus();
+    return;
+  }
+  OpenMainDialog();
+}
+
+void TDemoApplication::FrameGone(TDemoFrame* frame) {
+  if (m_frame == frame) m_frame = nullptr;
+}
+
+bool TDemoApplication::OnZARCommand(int code, int id, void* data) {
+  if (m_frame && TDemoFrame::IsFrameCommand(id)) {
+    if (code == kUpdateCommand) {
+      if (auto* ui = static_cast<ZARCmdUI*>(data)) {
+        ui->Enable(m_frame->IsCommandEnabled(id));
+        if (id == kCommandToolBar || id == kCommandStatusBar) ui->SetCheck(m_frame->GetCommandCheck(id));
+      }
+      return true;
+    }
+    if (code == kCommand || code == kAction) return m_frame->RunCommand(id);
+  }
+  return ZARApplication::OnZARCommand(code, id, data);
+}
+
+bool TDemoApplication::OnZARCommandProbe(int code, int id) {
+  if (TDemoFrame::IsFrameCommand(id) && (code == kCommand || code == kAction)) return true;
+  return ZARApplication::OnZARCommandProbe(code, id);
 }
 
 TDemoResizableDialog* TDemoApplication::OpenResizableDialog() {
@@ -53,8 +112,13 @@ int TDemoApplication::ExitInstance() {
 void TDemoApplication::CloseDialogs() {
   m_resizable.reset();
   m_lists.reset();
-  if (m_pMainWnd == m_main.get()) m_pMainWnd = nullptr;
   m_main.reset();
+  if (m_frame) {
+    // The loop has ended already: the frame's end must not ask for another quit.
+    if (m_pMainWnd == m_frame) m_pMainWnd = nullptr;
+    m_frame->DestroyWindow();  // which deletes it
+  }
+  m_frame = nullptr;
 }
 
 }  // namespace zar::demo

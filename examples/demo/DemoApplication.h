@@ -1,6 +1,8 @@
 // The demo's application object: its resource set is zardemo.zr* beside the program (compiled
-// from demo.zrc at build time), its start-up opens the main dialog, and it keeps the log of what
-// the user did, which the scripted run checks.
+// from demo.zrc at build time), its start-up makes the frame (the main window: menu bar, tool
+// bar, status bar, view) and opens the controls dialog over it, it runs the frame's commands
+// from the menus, the tool bar and the accelerators (Ctrl+D, Ctrl+P and the others), and it keeps
+// the log of what the user did, which the scripted run checks.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,7 @@
 namespace zar::demo {
 
 class TDemoListsDialog;
+class TDemoFrame;
 class TDemoMainDialog;
 class TDemoResizableDialog;
 
@@ -26,12 +29,21 @@ class TDemoApplication : public ZARApplication {
   static constexpr int kLanguage = 1;
   bool HasResources() const { return GetApplicationLanguage() == kLanguage; }
 
-  // Opens the main dialog, which becomes the main window.
+  // Makes the frame, the main window, and opens the main dialog over its view.
   bool InitZARInstance() override;
+  // The frame's commands (from its menus, its bars and the accelerators), their states and
+  // their probes.
+  bool OnZARCommand(int code, int id, void* data) override;
+  bool OnZARCommandProbe(int code, int id) override;
   void LoadFile(const unsigned short*) override {}
   bool CanCloseApplication() override { return true; }
 
   TDemoMainDialog* GetMainDialog() { return m_main.get(); }
+  // The frame while its window lives (its window's end deletes it), else null.
+  TDemoFrame* GetFrame() { return m_frame; }
+  void FrameGone(TDemoFrame* frame);
+  // Shows the main dialog again, or opens it anew when it has gone.
+  void ShowMainDialog();
   // The resizable dialog, opened (or shown again) on request; null before the first request.
   TDemoResizableDialog* GetResizableDialog() { return m_resizable.get(); }
   TDemoResizableDialog* OpenResizableDialog();
@@ -39,6 +51,7 @@ class TDemoApplication : public ZARApplication {
   TDemoListsDialog* GetListsDialog() { return m_lists.get(); }
   TDemoListsDialog* OpenListsDialog();
   // Destroys the dialogs; before the framework ends.
+  // Destroys the dialogs and the frame; before the framework ends.
   void CloseDialogs();
   // When the loop has ended: the callback given here (while the dialogs still show), then the
   // dialogs are closed.
@@ -50,6 +63,9 @@ class TDemoApplication : public ZARApplication {
   const std::vector<std::string>& GetEvents() const { return m_events; }
 
  private:
+  bool OpenMainDialog();
+
+  TDemoFrame* m_frame = nullptr;
   std::unique_ptr<TDemoMainDialog> m_main;
   std::unique_ptr<TDemoResizableDialog> m_resizable;
   std::unique_ptr<TDemoListsDialog> m_lists;

@@ -10,7 +10,28 @@ enum {
   kModalDialog = 2,
   kResizableDialog = 3,
   kListsDialog = 4,
+  kViewDialog = 5,     // the frame's view
+  kToolBarDialog = 6,  // the tool bar docked at the top
+  kStatusBarDialog = 7,
 };
+
+// The frame's own commands beside those of its menus (below): the Tools menu, the tool bar and
+// the accelerators Ctrl+D and Ctrl+P. The string of the same number is the command's hint.
+enum {
+  kCommandControls = 500,    // shows the controls dialog
+  kCommandProgress = 520,    // a progress run on the status bar
+  kCommandViewColour = 540,  // the view's context menu: its text colour
+};
+
+// Controls of the view and the status bar.
+enum {
+  kViewLabel = 401,
+  kStatusPaneHint = 601,
+  kStatusPaneRun = 602,
+};
+
+// The frame's picture: its icon (32 rows of packed pixels).
+enum { kFrameIconPicture = 400 };
 
 // Controls of the main dialog.
 enum {
@@ -97,6 +118,11 @@ enum {
   kStringChosen = 130,
   kStringFruitsSelected = 131,
   kStringFruits = 132,
+  kStringProgressCaption = 541,
+  kStringProgressDone = 542,
+  kStringAboutText = 543,
+  kStringColourText = 544,
+  kStringRuns = 545,
 };
 
 }  // namespace zar::demo

@@ -25,6 +25,10 @@ void TDemoPlayer::MoveBy(int dx, int dy) { MoveTo(POINT{m_pointer.x + dx, m_poin
 
 void TDemoPlayer::Button(bool down) { core::InputPointerButton(core::MouseButton::Left, down); }
 
+void TDemoPlayer::RightButton(bool down) {
+  core::InputPointerButton(core::MouseButton::Right, down);
+}
+
 void TDemoPlayer::Key(int vk, bool down) { core::InputKey(vk, down); }
 
 void TDemoPlayer::Wheel(int delta) { core::InputWheel(delta); }

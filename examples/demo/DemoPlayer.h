@@ -58,6 +58,7 @@ class TDemoPlayer {
   void MoveTo(POINT screen);
   void MoveBy(int dx, int dy);
   void Button(bool down);
+  void RightButton(bool down);
   void Key(int vk, bool down);
   // One turn of the wheel (120 a notch; positive away from the user).
   void Wheel(int delta);

@@ -7,10 +7,13 @@
 #include "controls/ZARControl.h"
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoDialogs.h"
+#include "examples/demo/DemoFrame.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoLists.h"
 #include "examples/demo/DemoSteps.h"
 #include "platform/win/constants.h"
+#include "window/ZARControlBar.h"
+#include "window/ZARStatusBar.h"
 #include "window/ZARTooltip.h"
 
 namespace zar::demo {
@@ -23,12 +26,120 @@ ZARDialog* Modal(TDemoApplication& app) {
   return app.GetMainDialog() ? app.GetMainDialog()->GetModalDialog() : nullptr;
 }
 ZARDialog* Resizable(TDemoApplication& app) { return app.GetResizableDialog(); }
+ZARDialog* ToolBar(TDemoApplication& app) {
+  return app.GetFrame() ? app.GetFrame()->GetToolBar() : nullptr;
+}
+ZARDialog* View(TDemoApplication& app) {
+  return app.GetFrame() ? app.GetFrame()->GetView() : nullptr;
+}
 
 Check Status(const std::u16string& text) {
   return [text](TDemoApplication& app) {
     TDemoMainDialog* main = app.GetMainDialog();
     return Expect(main && main->GetStatusText() == text, "the status line is not right");
   };
+}
+
+Check StatusBar(const std::u16string& text) {
+  return [text](TDemoApplication& app) {
+    TDemoFrame* frame = app.GetFrame();
+    if (!frame) return std::string("the frame is gone");
+    const std::u16string shown = frame->GetStatusText();
+    std::string utf8;
+    for (char16_t c : shown) utf8 += c < 128 ? static_cast<char>(c) : '?';
+    return Expect(shown == text, "the status bar shows \"" + utf8 + "\"");
+  };
+}
+
+Check Progress(bool running, int runs) {
+  return [running, runs](TDemoApplication& app) {
+    TDemoFrame* frame = app.GetFrame();
+    if (!frame) return std::string("the frame is gone");
+    if (frame->IsProgressRunning() != running)
+      return std::string(running ? "no progress run" : "the progress run goes on");
+    if (running && !frame->GetDemoStatusBar()->GetProgressBar())
+      return std::string("the status bar shows no progress bar");
+    return Expect(frame->GetProgressRuns() == runs,
+                  std::to_string(frame->GetProgressRuns()) + " runs, not " + std::to_string(runs));
+  };
+}
+
+// Ctrl and a letter, pressed and released. Ctrl stays down while the letter's key is handled:
+// the accelerators read the keyboard as it is then.
+void AppendCtrlKey(std::vector<TDemoStep>* s, const std::string& what, int vk, Check check) {
+  s->push_back({"Ctrl down", [](TDemoPlayer& p) { p.Key(VK_CONTROL, true); }, nullptr});
+  s->push_back(Key(what, vk));
+  s->push_back({"Ctrl up", [](TDemoPlayer& p) { p.Key(VK_CONTROL, false); }, std::move(check)});
+}
+
+// The frame: a tool bar button's hint and click, the accelerator, the menu bar walked by keys,
+// the context menu of the view. Each progress run takes 400 ms.
+void AppendFrameSteps(std::vector<TDemoStep>* s) {
+  // The first move leaves the closed dialog's button (which held the pointer), the next one
+  // enters the tool bar's.
+  s->push_back(MoveTo("the tool bar's progress button", {ToolBar, kCommandProgress}));
+  s->push_back({"on the progress button", [](TDemoPlayer& p) { p.MoveBy(1, 0); },
+                StatusBar(u"Runs a progress bar on the status bar")});
+  Append(s, Click("the tool bar's progress button", {ToolBar, kCommandProgress},
+                  Progress(true, 0)));
+  s->push_back({"look at the caption", nullptr, StatusBar(u"Working...")});
+  s->push_back(Shot("progress"));
+  s->push_back(Wait(450, Progress(false, 1)));
+  s->push_back({"look at the status bar", nullptr, StatusBar(u"The progress run has ended.")});
+  AppendCtrlKey(s, "P", 'P', Progress(true, 1));
+  s->push_back(Wait(450, Progress(false, 2)));
+  // The menu bar: a click on File opens it, the arrows walk it; Enter on View > Tool bar hides
+  // the tool bar, and the view takes its place.
+  s->push_back({"move to the menu bar's File", [](TDemoPlayer& p) {
+                  ZARRect frame;
+                  p.app().GetFrame()->GetWindowRect(&frame);
+                  p.MoveTo(POINT{frame.left + 12, frame.top + 8});
+                },
+                nullptr});
+  s->push_back(Press());
+  s->push_back(Release("the menu bar's File"));
+  s->push_back(Key("Down", VK_DOWN));
+  s->push_back(Key("Down", VK_DOWN));
+  s->push_back(Shot("menu"));
+  // Right, Right opens View with its first item selected; Down moves to Tool bar.
+  s->push_back(Key("Right", VK_RIGHT));
+  s->push_back(Key("Right", VK_RIGHT));
+  s->push_back(Key("Down", VK_DOWN));
+  s->push_back(Key("Enter", VK_RETURN, [](TDemoApplication& app) {
+    if (!app.GetFrame()) return std::string("the frame is gone");
+    return Expect(!app.GetFrame()->GetToolBar()->IsBarDisplayed(), "the tool bar still shows");
+  }));
+  s->push_back(Wait(20, LastEvent("hide 1022")));
+  // Tools > Run progress, chosen by its mnemonic in the open menu.
+  s->push_back({"Alt+T", [](TDemoPlayer& p) {
+                  p.Key(VK_MENU, true);
+                  p.Key('T', true);
+                  p.Key('T', false);
+                  p.Key(VK_MENU, false);
+                },
+                nullptr});
+  s->push_back(Key("R", 'R', Progress(true, 2)));
+  s->push_back(Wait(450, Progress(false, 3)));
+  // The view's context menu: its first item colours the view's text.
+  s->push_back(MoveTo("the view's empty space", {View, kViewLabel, 780, 560}));
+  s->push_back(MoveBy("on in the view", 1, 0));
+  s->push_back({"press the right button", [](TDemoPlayer& p) { p.RightButton(true); }, nullptr});
+  s->push_back({"release the right button", [](TDemoPlayer& p) { p.RightButton(false); }, nullptr});
+  s->push_back(Key("B", 'B'));
+  s->push_back(Wait(20, LastEvent("view colour")));
+  // The tool bar comes back through the menu bar, by keys alone.
+  s->push_back({"Alt+V", [](TDemoPlayer& p) {
+                  p.Key(VK_MENU, true);
+                  p.Key('V', true);
+                  p.Key('V', false);
+                  p.Key(VK_MENU, false);
+                },
+                nullptr});
+  s->push_back(Key("T", 'T', [](TDemoApplication& app) {
+    if (!app.GetFrame()) return std::string("the frame is gone");
+    return Expect(app.GetFrame()->GetToolBar()->IsBarDisplayed(), "the tool bar is not back");
+  }));
+  s->push_back(Shot("frame"));
 }
 
 }  // namespace
@@ -166,6 +277,7 @@ std::vector<TDemoStep> DemoScript() {
                    }));
   // The list dialog: a sorted list of 300 names and a multiple-selection list.
   Append(&s, ListsScript());
+  AppendFrameSteps(&s);
   s.push_back(Shot("end"));
 
   // OK of the main dialog's bar ends the demo: the loop ends with the release.
