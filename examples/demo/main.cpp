@@ -68,14 +68,25 @@ int RunHeadless(TDemoApplication& app, zar::headless::HeadlessDriver& driver,
   return run.exitCode;
 }
 
+// What the display shows (the root window) while the windows are still there: taken when the
+// time is up, so that a menu open then is in it, or when the user ends the demo.
+zar::core::Image g_screen;
+bool g_screenTaken = false;
+
 int RunOnDisplay(TDemoApplication& app, const char* driverName,
                  const zar::examples::ExampleOptions& options) {
   if (options.seconds > 0)
     ::SetTimer(nullptr, 0, static_cast<UINT>(options.seconds) * 1000,
-               [](HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(0); });
-  // What the display shows (the root window) while the dialogs are still there.
-  zar::core::Image screen;
-  app.SetBeforeClose([&] { screen = zar::core::CaptureDisplay(); });
+               [](HWND, UINT, UINT_PTR, DWORD) {
+                 if (!g_screenTaken) g_screen = zar::core::CaptureDisplay();
+                 g_screenTaken = true;
+                 ::PostQuitMessage(0);
+               });
+  zar::core::Image& screen = g_screen;
+  app.SetBeforeClose([&] {
+    if (!g_screenTaken) screen = zar::core::CaptureDisplay();
+    g_screenTaken = true;
+  });
   const int code = app.Start(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
   if (code != 0) return code;
   if (!Save(screen, options.screenshot)) return 1;
