@@ -72,6 +72,18 @@ void AppendCtrlKey(std::vector<TDemoStep>* s, const std::string& what, int vk, C
   s->push_back({"Ctrl up", [](TDemoPlayer& p) { p.Key(VK_CONTROL, false); }, std::move(check)});
 }
 
+// Alt with a letter: the menu bar's title of that mnemonic opens.
+TDemoStep AltKey(char letter) {
+  return {std::string("Alt+") + letter,
+          [letter](TDemoPlayer& p) {
+            p.Key(VK_MENU, true);
+            p.Key(letter, true);
+            p.Key(letter, false);
+            p.Key(VK_MENU, false);
+          },
+          nullptr};
+}
+
 // The frame: a tool bar button's hint and click, the accelerator, the menu bar walked by keys,
 // the context menu of the view. Each progress run takes 400 ms.
 void AppendFrameSteps(std::vector<TDemoStep>* s) {
@@ -111,13 +123,7 @@ void AppendFrameSteps(std::vector<TDemoStep>* s) {
   }));
   s->push_back(Wait(20, LastEvent("hide 1022")));
   // Tools > Run progress, chosen by its mnemonic in the open menu.
-  s->push_back({"Alt+T", [](TDemoPlayer& p) {
-                  p.Key(VK_MENU, true);
-                  p.Key('T', true);
-                  p.Key('T', false);
-                  p.Key(VK_MENU, false);
-                },
-                nullptr});
+  s->push_back(AltKey('T'));
   s->push_back(Key("R", 'R', Progress(true, 2)));
   s->push_back(Wait(450, Progress(false, 3)));
   // The view's context menu: its first item colours the view's text.
@@ -128,13 +134,7 @@ void AppendFrameSteps(std::vector<TDemoStep>* s) {
   s->push_back(Key("B", 'B'));
   s->push_back(Wait(20, LastEvent("view colour")));
   // The tool bar comes back through the menu bar, by keys alone.
-  s->push_back({"Alt+V", [](TDemoPlayer& p) {
-                  p.Key(VK_MENU, true);
-                  p.Key('V', true);
-                  p.Key('V', false);
-                  p.Key(VK_MENU, false);
-                },
-                nullptr});
+  s->push_back(AltKey('V'));
   s->push_back(Key("T", 'T', [](TDemoApplication& app) {
     if (!app.GetFrame()) return std::string("the frame is gone");
     return Expect(app.GetFrame()->GetToolBar()->IsBarDisplayed(), "the tool bar is not back");
