@@ -15,6 +15,7 @@
 #include "bench/BenchRatios.h"
 #include "platform/headless/testkit/Bench.h"
 #include "platform/win/menu.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "window/ZARControlBar.h"
 #include "window/ZARFrameWnd.h"
@@ -95,10 +96,10 @@ void BM_FullRepaint(benchmark::State& state) {
   if (!Ready(state)) return;
   BenchFrame& frame = *State().frame;
   for (auto _ : state) {
-    if (state.range(0)) ::DrawMenuBar(frame.GetSafeHwnd());
+    // The non-client paint: the menu bar's items drawn again (not measured again).
+    if (state.range(0)) frame.SendMessage(WM_NCPAINT, 1, 0);
     for (int i = 0; i < frame.GetControlBarCount(); ++i) Repaint(frame.GetControlBar(i));
     Repaint(frame.view);
-    State().bench.Pump();  // the menu bar's own paint
   }
 }
 
