@@ -45,7 +45,7 @@ bool CreateFrame(ZARFrameWnd* frame);
 void UpdateControlBars(ZARFrameWnd* frame);
 // The frame's first control bar when the frame has one and it is a status bar; else null.
 ZARStatusBar* GetStatusBar(ZARFrameWnd* frame);
-// Empties the status bar's hint text.
+// Takes the hint away: pane 0 shows its own text again.
 void ClearHint(ZARStatusBar* bar);
 // The text as the status bar's hint.
 void SetHint(ZARStatusBar* bar, const unsigned short* text);

@@ -242,9 +242,14 @@ BOOL ZARFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
 }
 
 void ZARFrameWnd::OnZARMenuSelect(unsigned item, unsigned flags) {
-  if (static_cast<int>(item) >= kFirstUnhintedItem) return;
   ZARStatusBar* bar = GetStatusBar();
-  if (!bar || (flags & 0xFFFF) == kMenuClosed || !GetMenu() || (flags & kSeparatorFlag)) return;
+  if (!bar || !GetMenu()) return;
+  // A closed menu leaves no hint behind: the pane's own text comes back.
+  if ((flags & 0xFFFF) == kMenuClosed) {
+    bar->SetHintText(nullptr);
+    return;
+  }
+  if (static_cast<int>(item) >= kFirstUnhintedItem || (flags & kSeparatorFlag)) return;
   if (flags & kPopupFlag) {
     bar->SetHintText(kEmpty);
     return;
@@ -288,7 +293,7 @@ void UpdateControlBars(ZARFrameWnd* frame) {
 }
 ZARStatusBar* GetStatusBar(ZARFrameWnd* frame) { return frame ? frame->GetStatusBar() : nullptr; }
 void ClearHint(ZARStatusBar* bar) {
-  if (bar) bar->SetHintText(kEmpty);
+  if (bar) bar->SetHintText(nullptr);
 }
 void SetHint(ZARStatusBar* bar, const unsigned short* text) {
   if (bar) bar->SetHintText(text ? text : kEmpty);

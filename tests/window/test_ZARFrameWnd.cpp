@@ -378,8 +378,8 @@ TEST_F(FrameTest, MenuSelectionsShowTheirHintsOnTheStatusBar) {
       {"an item below the top-level count: empty", 1, 0, ""},
       {"another command", 122, 0x80, "Prints the document"},
       {"a separator: nothing", 0, 0x800, "Prints the document"},
-      {"the menu closed: nothing", 0, 0xFFFF, "Prints the document"},
       {"items from 5000 up: nothing", 5000, 0, "Prints the document"},
+      {"the menu closed: the pane's own text again", 0, 0xFFFF, "Ready"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
