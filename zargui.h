@@ -59,6 +59,7 @@
 #include "controls/ZAREditCtrl.h"
 #include "controls/ZARExpandableIconButtonCtrl.h"
 #include "controls/ZARMultiLineEditCtrl.h"
+#include "controls/ZARComboBoxCtrl.h"
 #include "controls/ZARFrameCtrl.h"
 #include "controls/ZARGroupCtrl.h"
 #include "controls/ZARIconButtonCtrl.h"

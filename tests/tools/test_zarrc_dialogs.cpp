@@ -170,7 +170,8 @@ TEST(ZarrcDialogs, StatementsOfTheCommonRecordAloneWriteItAndDumpBack) {
   struct Case {
     const char* statement;
     int32_t type;
-  } cases[] = {{"PROGRESS", 33}, {"USERDISPLAY", 18}, {"MULTILINEEDIT", 20}, {"LISTBOX", 27}};
+  } cases[] = {{"PROGRESS", 33}, {"USERDISPLAY", 18}, {"MULTILINEEDIT", 20}, {"LISTBOX", 27},
+               {"COMBOBOX", 22}};
   for (const Case& c : cases) {
     const std::string statement = std::string(c.statement) + " 5, 10, 10, 90, 29";
     const SetImage image = Compile("LANGUAGE 1 DIALOG 1 { SIZE 100, 40 " + statement +

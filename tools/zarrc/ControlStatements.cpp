@@ -41,6 +41,7 @@ const std::vector<ControlStatementForm>& ControlStatements() {
       {"EDIT", 19, {}},
       {"MULTILINEEDIT", 20, {}},
       {"LISTBOX", 27, {}},
+      {"COMBOBOX", 22, {}},
       {"USERDISPLAY", 18, {}},
       {"PROGRESS", 33, {}},
       {"UPDOWNEDIT", 21, {{"MINIMUM", Kind::Float}, {"MAXIMUM", Kind::Float},
