@@ -98,6 +98,21 @@ class EditTest : public dlgtest::DialogTest {
     return bytes;
   }
 
+  // A client point of the dialog on the screen, and the pointer moved or clicked there.
+  ZARPoint Screen(ZARPoint client) {
+    ZARRect w;
+    dialog->GetWindowRect(&w);
+    return ZARPoint(w.left + client.x, w.top + client.y);
+  }
+  void MoveAt(ZARPoint client) {
+    const ZARPoint s = Screen(client);
+    bench_.MoveTo(s.x, s.y);
+  }
+  void ClickAt(ZARPoint client) {
+    const ZARPoint s = Screen(client);
+    bench_.Click(s.x, s.y);
+  }
+
   // The pixel of the dialog's window at a client point, 0xRRGGBB.
   uint32_t Pixel(int x, int y) {
     ZARRect w;

@@ -50,20 +50,6 @@ class MultiLineTest : public EditTest {
     ASSERT_EQ(f->GetCaret(), index);
   }
   void SetText(ZAREditCtrl* f, const std::u16string& text) { f->SetText(wndtest::W(text.c_str())); }
-  // A client point of the dialog on the screen.
-  ZARPoint Screen(ZARPoint p) {
-    ZARRect w;
-    dialog->GetWindowRect(&w);
-    return ZARPoint(w.left + p.x, w.top + p.y);
-  }
-  void ClickAt(ZARPoint client) {
-    const ZARPoint s = Screen(client);
-    bench_.Click(s.x, s.y);
-  }
-  void MoveAt(ZARPoint client) {
-    const ZARPoint s = Screen(client);
-    bench_.MoveTo(s.x, s.y);
-  }
   // Text-changed notifications (4) of field 5 since the last look.
   int TextChanges() {
     int count = 0;

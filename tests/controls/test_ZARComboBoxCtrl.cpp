@@ -33,19 +33,6 @@ class ComboTest : public EditTest {
   ZARComboBoxCtrl* Combo(int id) {
     return dynamic_cast<ZARComboBoxCtrl*>(dialog->GetControlFromID(id));
   }
-  ZARPoint Screen(ZARPoint client) {
-    ZARRect w;
-    dialog->GetWindowRect(&w);
-    return ZARPoint(w.left + client.x, w.top + client.y);
-  }
-  void ClickAt(ZARPoint client) {
-    const ZARPoint s = Screen(client);
-    bench_.Click(s.x, s.y);
-  }
-  void MoveAt(ZARPoint client) {
-    const ZARPoint s = Screen(client);
-    bench_.MoveTo(s.x, s.y);
-  }
   ZARPoint ButtonPoint(ZARComboBoxCtrl* c = nullptr) {
     ZARRect b;
     (c ? c : combo)->GetButtonRect(&b);
