@@ -4,6 +4,7 @@
 #include "examples/demo/DemoFrame.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoLists.h"
+#include "examples/demo/DemoTabs.h"
 #include "menu/ZARCmdUI.h"
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
@@ -103,6 +104,16 @@ TDemoListsDialog* TDemoApplication::OpenListsDialog() {
   return m_lists.get();
 }
 
+TDemoTabsDialog* TDemoApplication::OpenTabsDialog() {
+  if (!m_tabs || !m_tabs->GetSafeHwnd()) {
+    m_tabs = std::make_unique<TDemoTabsDialog>(this);
+    if (!m_tabs->Create(static_cast<int>(WS_POPUP))) return nullptr;
+  } else {
+    m_tabs->ShowWindow(SW_SHOW);
+  }
+  return m_tabs.get();
+}
+
 int TDemoApplication::ExitInstance() {
   if (m_beforeClose) m_beforeClose();
   CloseDialogs();
@@ -112,6 +123,7 @@ int TDemoApplication::ExitInstance() {
 void TDemoApplication::CloseDialogs() {
   m_resizable.reset();
   m_lists.reset();
+  m_tabs.reset();
   m_main.reset();
   if (m_frame) {
     // The loop has ended already: the frame's end must not ask for another quit.

@@ -18,6 +18,7 @@ class TDemoListsDialog;
 class TDemoFrame;
 class TDemoMainDialog;
 class TDemoResizableDialog;
+class TDemoTabsDialog;
 
 class TDemoApplication : public ZARApplication {
  public:
@@ -50,6 +51,9 @@ class TDemoApplication : public ZARApplication {
   // The list dialog, the same way.
   TDemoListsDialog* GetListsDialog() { return m_lists.get(); }
   TDemoListsDialog* OpenListsDialog();
+  // The tabbed dialog, likewise.
+  TDemoTabsDialog* GetTabsDialog() { return m_tabs.get(); }
+  TDemoTabsDialog* OpenTabsDialog();
   // Destroys the dialogs; before the framework ends.
   // Destroys the dialogs and the frame; before the framework ends.
   void CloseDialogs();
@@ -69,6 +73,7 @@ class TDemoApplication : public ZARApplication {
   std::unique_ptr<TDemoMainDialog> m_main;
   std::unique_ptr<TDemoResizableDialog> m_resizable;
   std::unique_ptr<TDemoListsDialog> m_lists;
+  std::unique_ptr<TDemoTabsDialog> m_tabs;
   std::vector<std::string> m_events;
   std::function<void()> m_beforeClose;
 };

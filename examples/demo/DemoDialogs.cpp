@@ -79,6 +79,11 @@ bool TDemoMainDialog::OnAction(int code, int id, void* data) {
       m_app->Record("open lists");
       m_app->OpenListsDialog();
       return true;
+    case kOpenTabsButton:
+      m_app->Record("open tabs");
+      m_app->OpenTabsDialog();
+      SetStatus(kStringTabsOpen);
+      return true;
     case kTwoStateCheckBox:
     case kThreeStateCheckBox: {
       const unsigned state = IsDlgButtonChecked(id);

@@ -1,6 +1,7 @@
 // The demo's dialogs: the main dialog (every control family, tooltips, OK and Cancel, a button
-// that runs a modal dialog and one that opens a resizable dialog), the modal dialog, and the
-// resizable dialog whose controls follow its size.
+// that runs a modal dialog, one that opens a resizable dialog and one that opens the tabbed
+// dialog of DemoTabs.h), the modal dialog, and the resizable dialog whose controls follow its
+// size.
 #pragma once
 
 #include <string>

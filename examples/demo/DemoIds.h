@@ -13,6 +13,7 @@ enum {
   kViewDialog = 5,     // the frame's view
   kToolBarDialog = 6,  // the tool bar docked at the top
   kStatusBarDialog = 7,
+  kTabsDialog = 8,
 };
 
 // The frame's own commands beside those of its menus (below): the Tools menu, the tool bar and
@@ -56,6 +57,7 @@ enum {
   kSlider = 161,
   kScrollBar = 162,
   kOpenListsButton = 114,
+  kOpenTabsButton = 170,
 };
 
 // Controls of the list dialog.
@@ -97,6 +99,16 @@ enum {
   kCommandMessageBoxes = 1032,
 };
 
+// Controls of the tabbed dialog: the tab control, then each page's controls.
+enum {
+  kTabs = 801,
+  // Page "Numbers".
+  kTabsNumberField = 811,
+  kTabsNumberButton = 812,
+  kTabsNumberSlider = 813,
+  kTabsValueLabel = 814,
+};
+
 // The demo's own strings.
 enum {
   kStringAppName = 100,
@@ -112,6 +124,8 @@ enum {
   kStringDoubleFirst = 110,
   kStringDoubleSecond = 111,
   kStringResizableOpen = 112,
+  kStringTabsOpen = 113,
+  kStringValue = 128,  // "Value: %s"
   kStringOff = 120,   // 121 on, 122 undecided: by check state
   kStringSmall = 123,  // 124 medium, 125 large: by radio button
   kStringUp = 126,     // 127 down

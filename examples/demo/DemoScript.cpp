@@ -11,6 +11,7 @@
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoLists.h"
 #include "examples/demo/DemoSteps.h"
+#include "examples/demo/DemoTabs.h"
 #include "platform/win/constants.h"
 #include "window/ZARControlBar.h"
 #include "window/ZARStatusBar.h"
@@ -277,6 +278,8 @@ std::vector<TDemoStep> DemoScript() {
                    }));
   // The list dialog: a sorted list of 300 names and a multiple-selection list.
   Append(&s, ListsScript());
+  // The tabbed dialog: its up-down field and its pages.
+  Append(&s, TabsScript());
   AppendFrameSteps(&s);
   s.push_back(Shot("end"));
 

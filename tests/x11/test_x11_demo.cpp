@@ -10,6 +10,7 @@
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoDialogs.h"
 #include "examples/demo/DemoIds.h"
+#include "examples/demo/DemoTabs.h"
 
 namespace zar::x11test {
 namespace {
@@ -38,17 +39,19 @@ class DemoX11Test : public X11Test {
     Settle();
     while (app_->ProcessWindowMessage(nullptr)) Settle();
   }
-  // A point of a main-dialog control on the screen, (dx, dy) from its top-left corner.
-  void ClickControl(int id, int dx, int dy) {
+  // A point of a dialog's control on the screen, (dx, dy) from its top-left corner.
+  void ClickControl(int id, int dx, int dy, ZARDialog* dialog = nullptr) {
+    dialog = dialog ? dialog : main_;
     ZARRect window;
-    main_->GetWindowRect(&window);
-    const ZARRect c = main_->GetDlgItemRect(id);
+    dialog->GetWindowRect(&window);
+    const ZARRect c = dialog->GetDlgItemRect(id);
     user_->Click(window.left + c.left + dx, window.top + c.top + dy);
   }
-  void ExpectServerShowsTheDialog() {
+  void ExpectServerShowsTheDialog(ZARDialog* dialog = nullptr) {
+    dialog = dialog ? dialog : main_;
     ZARRect r;
-    main_->GetWindowRect(&r);
-    const core::Image own = core::CaptureWindow(main_->GetSafeHwnd());
+    dialog->GetWindowRect(&r);
+    const core::Image own = core::CaptureWindow(dialog->GetSafeHwnd());
     const core::Image root = user_->CaptureRoot(r.left, r.top, r.right - r.left, r.bottom - r.top);
     ASSERT_EQ(root.width, own.width);
     ASSERT_EQ(root.height, own.height);
@@ -78,6 +81,41 @@ TEST_F(DemoX11Test, ClicksAndKeysReachTheMainDialogsControls) {
   Run();
   EXPECT_EQ(app_->GetEvents(),
             (std::vector<std::string>{"check 110 1", "radio 122", "OnCancel main"}));
+}
+
+TEST_F(DemoX11Test, TheTabbedDialogsPagesAndItsUpDownFieldFollowClicksAndKeys) {
+  ASSERT_NE(main_, nullptr);
+  ClickControl(demo::kOpenTabsButton, 20, 9);
+  Run();
+  demo::TDemoTabsDialog* tabs = app_->GetTabsDialog();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->IsWindowVisible());
+  EXPECT_EQ(tabs->GetSelectedPageName(), u"Numbers");
+  // The upper half of the field's arrow: the variable step from 100 is 10. The pointer comes
+  // over the field first (the field takes the hover), then the click.
+  ZARRect window;
+  tabs->GetWindowRect(&window);
+  const ZARRect field = tabs->GetDlgItemRect(demo::kTabsNumberField);
+  user_->MoveTo(window.left + field.left + 116, window.top + field.top + 4);
+  Run();
+  ClickControl(demo::kTabsNumberField, 116, 4, tabs);
+  Run();
+  EXPECT_EQ(tabs->GetDlgItemPosition(demo::kTabsNumberField), 110.0f);
+  EXPECT_EQ(tabs->GetValueText(), u"Value: 110.00");
+  ExpectServerShowsTheDialog(tabs);
+  // The second tab: the field goes with its page; Home brings it back.
+  ClickControl(demo::kTabs, 300, 11, tabs);
+  Run();
+  EXPECT_EQ(tabs->GetSelectedPageName(), u"About");
+  EXPECT_FALSE(tabs->IsDlgItemVisible(demo::kTabsNumberField));
+  ExpectServerShowsTheDialog(tabs);
+  user_->Tap(0xFF50);  // Home
+  Run();
+  EXPECT_EQ(tabs->GetSelectedPageName(), u"Numbers");
+  EXPECT_TRUE(tabs->IsDlgItemVisible(demo::kTabsNumberField));
+  ExpectServerShowsTheDialog(tabs);
+  EXPECT_EQ(app_->GetEvents(),
+            (std::vector<std::string>{"open tabs", "page About", "page Numbers"}));
 }
 
 }  // namespace
