@@ -109,6 +109,8 @@ class ZARFrameWnd : public ZARWnd {
   afx_msg void OnGetMinMaxInfo(tagMINMAXINFO* info);
   afx_msg void OnDropFiles(HDROP drop);
   afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+  afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  afx_msg BOOL OnNcActivate(BOOL active);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg void OnEnable(BOOL enable);
   DECLARE_MESSAGE_MAP()
@@ -129,4 +131,5 @@ class ZARFrameWnd : public ZARWnd {
   std::string m_strTitle;
   bool m_bInDestructor = false;
   bool m_bModalDisable = false;  // the modal state began because the frame was disabled
+  bool m_bStayActive = false;    // one of the frame's own pop-ups is the active window
 };

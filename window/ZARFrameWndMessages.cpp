@@ -19,6 +19,8 @@ BEGIN_MESSAGE_MAP(ZARFrameWnd, ZARWnd)
   ON_WM_GETMINMAXINFO()
   ON_WM_DROPFILES()
   ON_WM_ACTIVATEAPP()
+  ON_WM_ACTIVATE()
+  ON_WM_NCACTIVATE()
   ON_WM_INITMENUPOPUP()
   ON_WM_ENABLE()
 END_MESSAGE_MAP()
@@ -74,6 +76,32 @@ void ZARFrameWnd::OnDropFiles(HDROP drop) {
 void ZARFrameWnd::OnActivateApp(BOOL active, DWORD) {
   if (ZARApplication* app = App()) app->ActivateApp(active != FALSE);
   Default();
+  // Another program's window is active now: the frame's caption goes inactive with its pop-ups.
+  if (!active && m_bStayActive) {
+    m_bStayActive = false;
+    SendMessage(WM_NCACTIVATE, FALSE, 0);
+  }
+}
+
+// While one of the frame's own pop-ups (a dialog it owns, directly or through others) is the
+// active window, the frame keeps its active caption.
+void ZARFrameWnd::OnActivate(UINT state, CWnd* other, BOOL) {
+  Default();
+  bool owned = false;
+  if (state == WA_INACTIVE && other && m_hWnd)
+    for (HWND w = ::GetWindow(other->GetSafeHwnd(), GW_OWNER); w && !owned;
+         w = ::GetWindow(w, GW_OWNER))
+      owned = w == m_hWnd;
+  const bool wasStaying = m_bStayActive;
+  m_bStayActive = owned;
+  if (owned)
+    SendMessage(WM_NCACTIVATE, TRUE, 0);
+  else if (wasStaying && state == WA_INACTIVE)
+    SendMessage(WM_NCACTIVATE, FALSE, 0);
+}
+
+BOOL ZARFrameWnd::OnNcActivate(BOOL active) {
+  return ZARWnd::OnNcActivate(active || m_bStayActive ? TRUE : FALSE);
 }
 
 void ZARFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {

@@ -429,6 +429,35 @@ TEST_F(FrameTest, ABarControlWithoutTooltipShowsItsMenuLabel) {
   EXPECT_EQ(position, -1);
 }
 
+TEST_F(FrameTest, TheFrameStaysActiveWhileItsOwnPopUpIs) {
+  MakeFrame();
+  frame_->SetActiveWindow();
+  bench_.Pump();
+  ASSERT_TRUE(frame_->IsActive());
+  dlgtest::TestDialog owned(7, frame_);
+  ASSERT_TRUE(owned.Create(static_cast<int>(WS_POPUP | WS_VISIBLE)));
+  owned.SetActiveWindow();
+  bench_.Pump();
+  ASSERT_EQ(CWnd::GetActiveWindow(), &owned);
+  EXPECT_TRUE(frame_->IsActive()) << "its own pop-up is active";
+  frame_->SetActiveWindow();
+  bench_.Pump();
+  EXPECT_TRUE(frame_->IsActive());
+  // A window the frame does not own takes the activation, and the caption with it.
+  dlgtest::TestDialog other(7);
+  ASSERT_TRUE(other.Create(static_cast<int>(WS_POPUP | WS_VISIBLE)));
+  other.SetActiveWindow();
+  bench_.Pump();
+  EXPECT_FALSE(frame_->IsActive());
+  // The application's deactivation ends the frame's stay with its pop-up.
+  frame_->SetActiveWindow();
+  owned.SetActiveWindow();
+  bench_.Pump();
+  ASSERT_TRUE(frame_->IsActive());
+  frame_->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(frame_->IsActive());
+}
+
 TEST_F(FrameTest, WithoutALibraryMenuTheFrameShowsNoMenuHints) {
   MakeFrame();
   ZARStatusBar* status = AddStatusBar();
