@@ -92,7 +92,8 @@ TEST_F(DemoX11Test, TheTabbedDialogsPagesAndItsUpDownFieldFollowClicksAndKeys) {
   ASSERT_TRUE(tabs->IsWindowVisible());
   EXPECT_EQ(tabs->GetSelectedPageName(), u"Numbers");
   // The upper half of the field's arrow: the variable step from 100 is 10. The pointer comes
-  // over the field first (the field takes the hover), then the click.
+  // over the field first and the loop runs, so the new window is on the server (mapped) before
+  // the click; a click sent at once could reach the main dialog under it.
   ZARRect window;
   tabs->GetWindowRect(&window);
   const ZARRect field = tabs->GetDlgItemRect(demo::kTabsNumberField);
