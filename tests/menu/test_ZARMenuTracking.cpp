@@ -267,6 +267,19 @@ TEST_F(MenuTracking, RecentFilesAppearInTheMenuAndOpen) {
   for (int i = 0; i < 20; ++i) list->RemoveFromMRUFiles(0);
 }
 
+// Without recent files, entry 80 shows its own text and 81 to 99 take no room: the arrows go
+// from it past them and the separator straight to Exit.
+TEST_F(MenuTracking, TheArrowsPassOverHiddenRecentFileEntries) {
+  ZARMRUFiles* list = app().GetMRUFiles();
+  for (int i = 0; i < 20; ++i) list->RemoveFromMRUFiles(0);
+  Script script(bench_);
+  script.Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+  bench_.KeyDown(VK_MENU);
+  bench_.Key('F', u"f");
+  bench_.KeyUp(VK_MENU);
+  EXPECT_EQ(Commands(), std::vector<int>{104});
+}
+
 TEST_F(MenuTracking, AnAcceleratorsCommandIsUpdatedFirstAndSentOnlyWhenEnabled) {
   EXPECT_FALSE(app().ProcessAccelerators('S', 0)) << "no frame window: no accelerator";
   // Disabled by its update handler: not sent.
