@@ -11,6 +11,7 @@
 #include "tests/menu/MenuTestSupport.h"
 #include "tests/platform/MenuTestSupport.h"
 #include "window/ZARFrameWnd.h"
+#include "window/ZARStatusBar.h"
 
 namespace zar::menutest {
 namespace {
@@ -88,6 +89,25 @@ TEST_F(MenuOnFrame, ADisabledCommandsKeyIsConsumedWithoutTheCommand) {
   EXPECT_TRUE(app_->ProcessAccelerators(0x13, 0));  // Pause: command 301
   bench_.Pump();
   EXPECT_TRUE(app_->commands.empty());
+}
+
+TEST_F(MenuOnFrame, APopupLeavesNoHintOnTheStatusBar) {
+  auto* status = new ZARStatusBar(frame_, 1);
+  frame_->AddControlBar(status);
+  bench_.Pump();
+  auto pane = [&] {
+    unsigned short text[ZARStatusBar::kPaneTextUnits] = {0};
+    status->GetPaneText(0, text, ZARStatusBar::kPaneTextUnits);
+    return U(ZARString(text));
+  };
+  status->SetPaneText(0, W(u"Ready"));
+  status->SetHintText(W(u"a hint"));
+  ASSERT_EQ(pane(), u"a hint");
+  ZARMenu context(2, nullptr);
+  coretest::Script script(bench_);
+  script.Key(VK_ESCAPE);
+  EXPECT_EQ(context.TrackPopupMenu(frame_, ZARPoint(300, 300)), 0);
+  EXPECT_EQ(pane(), u"Ready") << "the pane shows its own text again";
 }
 
 TEST_F(MenuOnFrame, RecentFilesReachTheFramesBarAndOpenFromIt) {
