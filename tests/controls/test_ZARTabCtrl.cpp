@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ZAREditCtrl.h"
 #include "controls/ZARGroupCtrl.h"
 #include "platform/headless/testkit/Png.h"
 #include "platform/win/constants.h"
@@ -379,6 +380,37 @@ TEST_F(TabTest, AReplacingTabControlTakesTheTabsAndTheirControls) {
     EXPECT_EQ(dialog->GetControlFromID(id)->GetParentControl(), replacement) << id;
   replacement->SelectTab(2);
   EXPECT_EQ(Shown({21, 24, 31}), "hhv");
+  // An attached control replaced in the dialog keeps its place on its tab.
+  auto* field = new ZAREditCtrl(dialog->GetControlFromID(21));
+  EXPECT_EQ(replacement->GetOwnerTabIndex(field), 1);
+  EXPECT_EQ(field->GetParentControl(), replacement);
+  replacement->SelectTab(1);
+  EXPECT_EQ(Shown({21, 31}), "vh") << "visible when tab Two was left, so shown with it again";
+  replacement->SelectTab(0);
+  field->Show(false);
+  replacement->SelectTab(1);
+  EXPECT_EQ(Shown({21}), "h") << "the replacement's own wish is recorded on its tab";
+}
+
+TEST_F(TabTest, ATabControlInAGroupHidesAndShowsItsSelectedTabWithTheGroup) {
+  auto* group = new ZARGroupCtrl(dialog.get(), 95);
+  dialog->AddControl(group);
+  ASSERT_TRUE(group->AddControlToGroup(tabs));
+  EXPECT_FALSE(group->AddControlToGroup(group)) << "a group cannot hold itself";
+  EXPECT_FALSE(tabs->AddControlToTab(0, group)) << "nor a tab control the group that holds it";
+  group->Show(false);
+  EXPECT_EQ(Shown({70, 11, 12, 21, 31}), "hhhhh") << "the group's change reaches the tab's controls";
+  // Chosen while hidden: shown when the group shows the tab control again.
+  tabs->SelectTab(1);
+  EXPECT_EQ(Shown({21, 24}), "hh");
+  group->Show(true);
+  EXPECT_EQ(Shown({70, 11, 12, 21, 22, 23, 24, 31}), "vhhvhvvh");
+  // The group's removal from the dialog leaves the tab control without a parent.
+  dialog->RemoveControl(group);
+  delete group;
+  EXPECT_EQ(tabs->GetParentControl(), nullptr);
+  tabs->SelectTab(0);
+  EXPECT_EQ(Shown({11, 21}), "vh");
 }
 
 class TabRecordsTest : public TabTest {};
