@@ -74,6 +74,7 @@ bool TDemoFrame::IsFrameCommand(int id) {
   switch (id) {
     case kCommandControls: case kCommandExit: case kCommandToolBar: case kCommandStatusBar:
     case kCommandProgress: case kCommandAbout: case kCommandViewColour: case kCommandNew:
+    case kCommandMessageBoxes:
     case kCommandOpen: case kCommandSave: case kCommandSaveAs:
       return true;
     default:
@@ -108,7 +109,10 @@ bool TDemoFrame::RunCommand(int id) {
       break;
     case kCommandAbout:
       m_app->Record("about");
-      m_status->SetPaneText(0, Units(ToText(m_app->GetString(kStringAboutText))));
+      Message(kStringAboutText, static_cast<int>(MB_OK | MB_ICONINFORMATION));
+      break;
+    case kCommandMessageBoxes:
+      ShowMessageBoxes();
       break;
     case kCommandViewColour:
       m_app->Record("view colour");
@@ -128,6 +132,19 @@ void TDemoFrame::ToggleBar(ZARControlBar* bar, int command) {
   const bool shown = !bar->IsBarDisplayed();
   m_app->Record(std::string(shown ? "show " : "hide ") + std::to_string(command));
   bar->DisplayBar(shown);
+}
+
+// One box of each icon, each with another button set; the answer to the question goes to the
+// status bar.
+void TDemoFrame::ShowMessageBoxes() {
+  m_app->Record("message boxes");
+  Message(kStringBoxInformation, static_cast<int>(MB_OK | MB_ICONINFORMATION));
+  const int answer = Message(kStringBoxQuestion, static_cast<int>(MB_YESNO | MB_ICONQUESTION));
+  m_app->Record("question " + std::to_string(answer));
+  Message(kStringBoxWarning, static_cast<int>(MB_ABORTRETRYIGNORE | MB_ICONWARNING));
+  Message(kStringBoxError, static_cast<int>(MB_OKCANCEL | MB_ICONERROR));
+  m_status->SetPaneText(
+      0, Units(ToText(m_app->GetString(answer == IDYES ? kStringBoxAnsweredYes : kStringBoxAnsweredNo))));
 }
 
 int TDemoFrame::GetCommandCheck(int id) const {

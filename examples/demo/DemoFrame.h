@@ -59,6 +59,7 @@ class TDemoFrame : public ZARFrameWnd {
  private:
   void ToggleBar(ZARControlBar* bar, int command);
   void StartProgress();
+  void ShowMessageBoxes();
 
   TDemoApplication* m_app;
   ZARStatusBar* m_status = nullptr;

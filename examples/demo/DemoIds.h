@@ -137,6 +137,12 @@ enum {
   kStringAboutText = 543,
   kStringColourText = 544,
   kStringRuns = 545,
+  kStringBoxInformation = 546,  // 547 question, 548 warning, 549 error
+  kStringBoxQuestion = 547,
+  kStringBoxWarning = 548,
+  kStringBoxError = 549,
+  kStringBoxAnsweredYes = 550,
+  kStringBoxAnsweredNo = 551,
 };
 
 }  // namespace zar::demo
