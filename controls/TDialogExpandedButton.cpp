@@ -152,7 +152,7 @@ void TDialogExpandedButton::DisplayTooltip(const unsigned short*) {
 bool TDialogExpandedButton::OnZARLButtonDown(unsigned, ZARPoint) { return false; }
 bool TDialogExpandedButton::OnZARRButtonDown(unsigned, ZARPoint) { return false; }
 
-bool TDialogExpandedButton::Release(unsigned flags, ZARPoint point, bool left) {
+bool TDialogExpandedButton::ButtonReleased(unsigned flags, ZARPoint point, bool left) {
   ZARExpandableIconButtonCtrl* owner = m_pOwner;
   if (!owner) return false;
   const int item = HitTest(point);
@@ -176,11 +176,11 @@ bool TDialogExpandedButton::Release(unsigned flags, ZARPoint point, bool left) {
 }
 
 bool TDialogExpandedButton::OnZARLButtonUp(unsigned flags, ZARPoint point) {
-  return Release(flags, point, true);
+  return ButtonReleased(flags, point, true);
 }
 
 bool TDialogExpandedButton::OnZARRButtonUp(unsigned flags, ZARPoint point) {
-  return Release(flags, point, false);
+  return ButtonReleased(flags, point, false);
 }
 
 bool TDialogExpandedButton::ReleaseCapture() {

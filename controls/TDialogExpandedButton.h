@@ -54,7 +54,7 @@ class TDialogExpandedButton : public ZARDialog {
   void PaintItem(int item);
   void DrawItem(ZARTrueColorDC* dc, int item);
   // The button-up of either button: close, choose, then the owner's dialog hears the release.
-  bool Release(unsigned flags, ZARPoint point, bool left);
+  bool ButtonReleased(unsigned flags, ZARPoint point, bool left);
 
   ZARExpandableIconButtonCtrl* m_pOwner;
   int m_nItemCount;

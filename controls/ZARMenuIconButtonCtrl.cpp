@@ -50,7 +50,7 @@ bool ZARMenuIconButtonCtrl::Press(ZARPoint point) {
   return false;
 }
 
-bool ZARMenuIconButtonCtrl::EndPress() {
+bool ZARMenuIconButtonCtrl::EndMenuPress() {
   if (m_bPressed) MarkForRedraw();
   m_bPressed = false;
   return false;
@@ -58,8 +58,8 @@ bool ZARMenuIconButtonCtrl::EndPress() {
 
 bool ZARMenuIconButtonCtrl::OnLButtonDown(unsigned, ZARPoint point) { return Press(point); }
 bool ZARMenuIconButtonCtrl::OnRButtonDown(unsigned, ZARPoint point) { return Press(point); }
-bool ZARMenuIconButtonCtrl::OnLButtonUp(unsigned, ZARPoint) { return EndPress(); }
-bool ZARMenuIconButtonCtrl::OnRButtonUp(unsigned, ZARPoint) { return EndPress(); }
+bool ZARMenuIconButtonCtrl::OnLButtonUp(unsigned, ZARPoint) { return EndMenuPress(); }
+bool ZARMenuIconButtonCtrl::OnRButtonUp(unsigned, ZARPoint) { return EndMenuPress(); }
 
 void ZARMenuIconButtonCtrl::ButtonAction() {
   ShowMenu();

@@ -35,7 +35,7 @@ class ZARMenuIconButtonCtrl : public ZARIconButtonCtrl {
 
  private:
   bool Press(ZARPoint point);
-  bool EndPress();
+  bool EndMenuPress();
 
   int m_nMenuID = -1;
 };
