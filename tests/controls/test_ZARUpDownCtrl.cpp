@@ -404,8 +404,14 @@ TEST_F(UpDownLooksTest, FieldsAndButtonsInTheirLooksAsTheGoldenImages) {
   bench_.Pump();
   ASSERT_TRUE(field(25)->IsButtonPressed());
   EXPECT_EQ(golden("updown_pressed"), "");
+  // Dragged down by a line: the pressed look of the whole button while the drag lasts.
+  bench_.MoveTo(w.left + b.left + 3, w.top + b.bottom - 5 + 12);
+  bench_.Pump();
+  ASSERT_TRUE(field(25)->IsDragging());
+  EXPECT_EQ(Ascii(field(25)->GetText()), "95") << "one line down";
+  EXPECT_EQ(golden("updown_dragging"), "");
   bench_.Release();
-  EXPECT_EQ(Ascii(field(25)->GetText()), "95") << "stepped down at the release";
+  EXPECT_EQ(Ascii(field(25)->GetText()), "95") << "no step at the release of a drag";
   // Field 22 with the pointer over the upper half, the up-down button 32 beside the plain 31
   // and the disabled 33, field 23 disabled, 24 without a button.
   field(22)->GetButtonRect(&b);
