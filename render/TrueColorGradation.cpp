@@ -25,20 +25,19 @@ GradationRow RowOf(const CLR& from, const CLR& to, long long left, double scale,
                       {double(to.blue), double(to.green), double(to.red)}};
 }
 
-// The diagonal blend factor: 0.5 (x - left) / width + 0.5 (y - top) / height of the gradation.
-struct Diagonal {
-  long long top;
-  double height;
-  double Ty(long long y) const {
-    return height != 0 ? 0.5 * static_cast<double>(y - top) / height : 0.0;
-  }
-  // trunc((y - top) * width / height), the column shift accumulated down to row y.
-  long long Shift(long long y, double width) const {
-    if (height == 0) return 0;
-    const double s = static_cast<double>(y - top) * width / height;
-    if (!(s == s)) return 0;
-    return static_cast<long long>(std::clamp(s, -4.0e18, 4.0e18));
-  }
+// trunc of a row's accumulated column shift (see PixelKernels::diagonalTerms), kept within
+// reach of a long long; not a number gives 0.
+long long ShiftOf(double s) {
+  if (!(s == s)) return 0;
+  return static_cast<long long>(std::clamp(s, -4.0e18, 4.0e18));
+}
+
+// The diagonal fill's scratch of the calling thread, kept between fills (a dialog erases often):
+// the line of pixels the rows are windows onto, the row terms of a batch of rows, and the columns
+// and row terms of the pixels still to compute.
+struct DiagonalScratch {
+  std::vector<uint32_t> line;
+  std::vector<double> shift, ty, xs, tys;
 };
 
 // The scratch row of the calling thread, kept between fills (a dialog erases often).
@@ -77,38 +76,94 @@ void ZARTrueColorDC::FillRectTopLeftToBottomRightGradation(const ZARRect* g, con
   if (!g || !zar::render::ClipToSurface(*this, fill, &r)) return;
   const zar::render::PixelKernels& kernels = zar::render::Kernels();
   const double gw = static_cast<double>(static_cast<long long>(g->right) - g->left);
-  const Diagonal diag{g->top, static_cast<double>(static_cast<long long>(g->bottom) - g->top)};
+  const double gh = static_cast<double>(static_cast<long long>(g->bottom) - g->top);
   const long long width = r.Width();
   const auto n = static_cast<size_t>(width);
-  const auto rowAt = [&](long long y) {
-    return RowOf(from, to, g->left, 0.5, gw, diag.Ty(y));
+  // The blend factor: 0.5 (x - left) / width of the gradation plus the row's term.
+  const GradationRow base = RowOf(from, to, g->left, 0.5, gw, 0.0);
+  const auto rowAt = [&](double ty) {
+    GradationRow row = base;
+    row.ty = ty;
+    return row;
   };
   // Each row is the row above shifted left by d, with the d pixels that come in at the right
-  // computed anew: all rows are windows onto one line of pixels, built in a scratch line of twice
-  // the width that stays in the cache while the rows are written out.
-  uint32_t* line = Scratch(2 * n).data();
-  long long start = 0;  // where the current row begins in the line
-  kernels.gradation(line, n, r.left, rowAt(r.top));
+  // computed anew (with the row's own term): all rows are windows onto one line of pixels. The
+  // row terms of a batch of rows are computed together, then the new pixels of all of them in
+  // one pass, then the rows are written out.
+  constexpr size_t kBatchRows = 64;
+  thread_local DiagonalScratch scratch;
+  const size_t capacity = 2 * n + 4 * kBatchRows;
+  if (scratch.line.size() < capacity) {
+    scratch.line.resize(capacity);
+    scratch.xs.resize(capacity);
+    scratch.tys.resize(capacity);
+  }
+  if (scratch.shift.size() < kBatchRows) {
+    scratch.shift.resize(kBatchRows);
+    scratch.ty.resize(kBatchRows);
+  }
+  uint32_t* line = scratch.line.data();
+  double* shifts = scratch.shift.data();
+  double* tys = scratch.ty.data();
   const bool bulk = Bulk(r);
+
+  kernels.diagonalTerms(shifts, tys, 1, r.top, g->top, gw, gh);
+  kernels.gradation(line, n, r.left, rowAt(tys[0]));
   kernels.putRow(zar::render::PixelAt(*this, r.left, r.top), line, n, bulk);
-  long long shiftAbove = diag.Shift(r.top, gw);
-  for (int y = r.top + 1; y < r.bottom; ++y) {
-    const long long shift = diag.Shift(y, gw);
-    const long long d = std::min(shift - shiftAbove, width - 1);
-    shiftAbove = shift;
-    if (d >= 0) {
-      if (start + width + d > 2 * width) {
+  long long shiftAbove = ShiftOf(shifts[0]);
+  long long start = 0;  // where the current row begins in the line
+
+  // Pixels still to compute, from line[pendingFrom] on, and rows still to write: consecutive
+  // ones from pendingY on, each a window of the line.
+  double* xs = scratch.xs.data();
+  double* pendingTys = scratch.tys.data();
+  size_t pendingFrom = 0, pending = 0;
+  size_t windows[kBatchRows];
+  size_t rowCount = 0;
+  int pendingY = 0;
+  const ptrdiff_t down = -static_cast<ptrdiff_t>(m_bytesPerLine);  // rows are stored bottom-up
+  const auto flush = [&] {
+    if (pending) kernels.gradationAt(line + pendingFrom, pending, xs, pendingTys, base);
+    pending = 0;
+    if (rowCount)
+      kernels.putWindows(reinterpret_cast<unsigned char*>(zar::render::PixelAt(*this, r.left, pendingY)),
+                         down, line, windows, n, rowCount, bulk);
+    rowCount = 0;
+  };
+
+  for (int y0 = r.top + 1; y0 < r.bottom; y0 += static_cast<int>(kBatchRows)) {
+    const size_t batch = std::min(kBatchRows, static_cast<size_t>(r.bottom - y0));
+    kernels.diagonalTerms(shifts, tys, batch, y0, g->top, gw, gh);
+    for (size_t k = 0; k < batch; ++k) {
+      const int y = y0 + static_cast<int>(k);
+      const long long shift = ShiftOf(shifts[k]);
+      const long long d = std::min(shift - shiftAbove, width - 1);
+      shiftAbove = shift;
+      if (d < 0) {
+        // A shift to the right (an inverted gradation rectangle) has no such shortcut: the
+        // whole row is computed.
+        flush();
+        start = 0;
+        kernels.gradation(line, n, r.left, rowAt(tys[k]));
+        kernels.putRow(zar::render::PixelAt(*this, r.left, y), line, n, bulk);
+        continue;
+      }
+      if (static_cast<size_t>(start + width + d) > capacity) {
+        flush();
         std::copy(line + start, line + start + width, line);
         start = 0;
       }
-      kernels.gradation(line + start + width, static_cast<size_t>(d), r.left + width - d, rowAt(y));
+      if (pending == 0) pendingFrom = static_cast<size_t>(start + width);
+      const double rowTerm = tys[k];
+      const long long firstNew = r.left + width - d;
+      for (long long j = 0; j < d; ++j, ++pending) {
+        xs[pending] = static_cast<double>(firstNew + j);
+        pendingTys[pending] = rowTerm;
+      }
       start += d;
-    } else {
-      // A shift to the right (an inverted gradation rectangle) has no such shortcut: the whole
-      // row is computed.
-      start = 0;
-      kernels.gradation(line, n, r.left, rowAt(y));
+      if (rowCount == 0) pendingY = y;
+      windows[rowCount++] = static_cast<size_t>(start);
     }
-    kernels.putRow(zar::render::PixelAt(*this, r.left, y), line + start, n, bulk);
+    flush();
   }
 }

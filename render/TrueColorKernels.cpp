@@ -71,6 +71,28 @@ void GradationScalar(uint32_t* out, size_t n, long long x0, const GradationRow& 
   }
 }
 
+void DiagonalTermsScalar(double* shift, double* ty, size_t n, long long y0, long long top,
+                         double width, double height) {
+  for (size_t i = 0; i < n; ++i) {
+    const double dy = static_cast<double>(y0 + static_cast<long long>(i) - top);
+    shift[i] = height != 0 ? dy * width / height : 0.0;
+    ty[i] = height != 0 ? 0.5 * dy / height : 0.0;
+  }
+}
+
+void GradationAtScalar(uint32_t* out, size_t n, const double* x, const double* ty,
+                       const GradationRow& g) {
+  for (size_t i = 0; i < n; ++i) {
+    const double dx = x[i] - g.left;
+    const double t = (g.span != 0 ? g.scale * dx / g.span : 0.0) + ty[i];
+    const double u = 1 - t;
+    uint32_t pixel = 0;
+    for (int c = 0; c < 3; ++c)
+      pixel |= static_cast<uint32_t>(ByteFromDouble(g.from[c] * u + g.to[c] * t)) << (8 * c);
+    out[i] = pixel;
+  }
+}
+
 void RepeatRowScalar(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size_t width,
                      size_t rows) {
   for (size_t r = 0; r < rows; ++r) {
@@ -83,9 +105,17 @@ void PutRowScalar(uint32_t* dst, const uint32_t* src, size_t n, bool) {
   for (size_t i = 0; i < n; ++i) dst[i] = src[i];
 }
 
-const PixelKernels kScalar{FillRowsScalar,  CopyScalar,      ScaleScalar,     HighlightScalar,
-                           DisableScalar,   CopyRowsScalar,  GradationScalar, RepeatRowScalar,
-                           PutRowScalar};
+void PutWindowsScalar(unsigned char* first, ptrdiff_t stride, const uint32_t* line,
+                      const size_t* at, size_t width, size_t rows, bool bulk) {
+  for (size_t r = 0; r < rows; ++r)
+    PutRowScalar(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride),
+                 line + at[r], width, bulk);
+}
+
+const PixelKernels kScalar{FillRowsScalar,  CopyScalar,      ScaleScalar,
+                           HighlightScalar, DisableScalar,   CopyRowsScalar,
+                           GradationScalar, RepeatRowScalar, PutRowScalar,
+                           DiagonalTermsScalar, GradationAtScalar, PutWindowsScalar};
 
 const PixelKernels& KernelsOf(SimdLevel level) {
   if (level == SimdLevel::Avx2 && Avx2Kernels()) return *Avx2Kernels();

@@ -50,6 +50,19 @@ struct PixelKernels {
   // n pixels copied from src, which does not overlap dst; `bulk`: the operation as a whole
   // writes at least kBulkBytes (render/TrueColorBulk.h), more than the core's cache holds.
   void (*putRow)(uint32_t* dst, const uint32_t* src, size_t n, bool bulk);
+  // The row terms of a diagonal gradation for rows y0 .. y0 + n - 1 of a gradation whose top
+  // is `top`: shift[i] = (dy width) / height and ty[i] = (0.5 dy) / height with dy = y - top,
+  // in double and in that order; both 0 when height is 0.
+  void (*diagonalTerms)(double* shift, double* ty, size_t n, long long y0, long long top,
+                        double width, double height);
+  // n pixels of graded fills, each with its own column x[i] (a whole number) and row term
+  // ty[i] in place of g's: pixel i is what `gradation` gives at column x[i] with g.ty = ty[i].
+  void (*gradationAt)(uint32_t* out, size_t n, const double* x, const double* ty,
+                      const GradationRow& g);
+  // `rows` rows (placed as for fillRows), row r set to the `width` pixels at line + at[r]; the
+  // line lies outside them. `bulk` as for putRow.
+  void (*putWindows)(unsigned char* first, ptrdiff_t stride, const uint32_t* line,
+                     const size_t* at, size_t width, size_t rows, bool bulk);
 };
 
 // The kernels of the active level.

@@ -212,6 +212,70 @@ ZAR_AVX2 void Gradation(uint32_t* out, size_t n, long long x0, const GradationRo
   ScalarKernels().gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
 }
 
+ZAR_AVX2 void DiagonalTerms(double* shift, double* ty, size_t n, long long y0, long long top,
+                            double width, double height) {
+  if (height == 0) {
+    ScalarKernels().diagonalTerms(shift, ty, n, y0, top, width, height);
+    return;
+  }
+  const __m256d w = _mm256_set1_pd(width), h = _mm256_set1_pd(height);
+  const __m256d half = _mm256_set1_pd(0.5), four = _mm256_set1_pd(4.0);
+  __m256d dy = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(y0 - top)),
+                             _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4, dy = _mm256_add_pd(dy, four)) {
+    _mm256_storeu_pd(shift + i, _mm256_div_pd(_mm256_mul_pd(dy, w), h));
+    _mm256_storeu_pd(ty + i, _mm256_div_pd(_mm256_mul_pd(half, dy), h));
+  }
+  ScalarKernels().diagonalTerms(shift + i, ty + i, n - i, y0 + static_cast<long long>(i), top,
+                                width, height);
+}
+
+ZAR_AVX2 void GradationAt(uint32_t* out, size_t n, const double* xs, const double* tys,
+                          const GradationRow& g) {
+  const __m256d scale = _mm256_set1_pd(g.scale), span = _mm256_set1_pd(g.span);
+  const __m256d one = _mm256_set1_pd(1.0), left = _mm256_set1_pd(g.left);
+  const __m256d fb = _mm256_set1_pd(g.from[0]), fg = _mm256_set1_pd(g.from[1]);
+  const __m256d fr = _mm256_set1_pd(g.from[2]), tb = _mm256_set1_pd(g.to[0]);
+  const __m256d tg = _mm256_set1_pd(g.to[1]), tr = _mm256_set1_pd(g.to[2]);
+  const bool across = g.span != 0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d x = _mm256_loadu_pd(xs + i);
+    const __m256d tx = across ? _mm256_div_pd(_mm256_mul_pd(scale, _mm256_sub_pd(x, left)), span)
+                              : _mm256_setzero_pd();
+    const __m256d t = _mm256_add_pd(tx, _mm256_loadu_pd(tys + i)), u = _mm256_sub_pd(one, t);
+    const __m128i pixels = _mm_or_si128(
+        Channel4(fb, tb, u, t), _mm_or_si128(_mm_slli_epi32(Channel4(fg, tg, u, t), 8),
+                                             _mm_slli_epi32(Channel4(fr, tr, u, t), 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+  }
+  ScalarKernels().gradationAt(out + i, n - i, xs + i, tys + i, g);
+}
+
+// A row of at most kShortRowBytes copied inline: a call into memcpy per row costs more than
+// the row itself (a dialog's controls and small fills have such rows). dst and src do not
+// overlap, so the last store may overlap the one before it.
+constexpr size_t kShortRowBytes = 1024;
+ZAR_AVX2 inline void CopyShortRow(unsigned char* d, const unsigned char* s, size_t bytes) {
+  if (bytes >= 32) {
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    if (i < bytes)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + bytes - 32),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bytes - 32)));
+  } else if (bytes >= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + bytes - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16), b);
+  } else {
+    for (size_t i = 0; i < bytes; i += 4) std::memcpy(d + i, s + i, 4);
+  }
+}
+
 ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row,
                         size_t width, size_t rows) {
   if (rows == 0 || width == 0) return;
@@ -227,18 +291,35 @@ ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* 
     }
     return;
   }
+  const auto* from = reinterpret_cast<const unsigned char*>(row);
+  if (width * 4 <= kShortRowBytes) {
+    for (size_t r = 0; r < rows; ++r)
+      CopyShortRow(first + static_cast<ptrdiff_t>(r) * stride, from, width * 4);
+    return;
+  }
   for (size_t r = 0; r < rows; ++r)
     std::memcpy(first + static_cast<ptrdiff_t>(r) * stride, row, width * 4);
 }
 
-void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
+ZAR_AVX2 void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
   if (bulk)
     BulkCopy(dst, src, n);
+  else if (n * 4 <= kShortRowBytes)
+    CopyShortRow(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src),
+                 n * 4);
   else
     std::memcpy(dst, src, n * 4);
 }
 
-const PixelKernels kAvx2{FillRows, Copy, Scale, Highlight, Disable, CopyRows, Gradation, RepeatRow, PutRow};
+ZAR_AVX2 void PutWindows(unsigned char* first, ptrdiff_t stride, const uint32_t* line, const size_t* at,
+                size_t width, size_t rows, bool bulk) {
+  for (size_t r = 0; r < rows; ++r)
+    PutRow(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), line + at[r],
+           width, bulk);
+}
+
+const PixelKernels kAvx2{FillRows,  Copy,   Scale,         Highlight,  Disable, CopyRows,
+                        Gradation, RepeatRow, PutRow, DiagonalTerms, GradationAt, PutWindows};
 
 }  // namespace
 

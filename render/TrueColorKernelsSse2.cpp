@@ -135,6 +135,65 @@ void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
   ScalarKernels().gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
 }
 
+void DiagonalTerms(double* shift, double* ty, size_t n, long long y0, long long top,
+                   double width, double height) {
+  if (height == 0) {
+    ScalarKernels().diagonalTerms(shift, ty, n, y0, top, width, height);
+    return;
+  }
+  const __m128d w = _mm_set1_pd(width), h = _mm_set1_pd(height), half = _mm_set1_pd(0.5);
+  const __m128d two = _mm_set1_pd(2.0);
+  // Whole numbers below 2^53: the same dy as the reference's conversion.
+  __m128d dy = _mm_add_pd(_mm_set1_pd(static_cast<double>(y0 - top)), _mm_setr_pd(0.0, 1.0));
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2, dy = _mm_add_pd(dy, two)) {
+    _mm_storeu_pd(shift + i, _mm_div_pd(_mm_mul_pd(dy, w), h));
+    _mm_storeu_pd(ty + i, _mm_div_pd(_mm_mul_pd(half, dy), h));
+  }
+  ScalarKernels().diagonalTerms(shift + i, ty + i, n - i, y0 + static_cast<long long>(i), top,
+                                width, height);
+}
+
+void GradationAt(uint32_t* out, size_t n, const double* xs, const double* tys,
+                 const GradationRow& g) {
+  const __m128d scale = _mm_set1_pd(g.scale), span = _mm_set1_pd(g.span), one = _mm_set1_pd(1.0);
+  const __m128d fb = _mm_set1_pd(g.from[0]), fg = _mm_set1_pd(g.from[1]), fr = _mm_set1_pd(g.from[2]);
+  const __m128d tb = _mm_set1_pd(g.to[0]), tg = _mm_set1_pd(g.to[1]), tr = _mm_set1_pd(g.to[2]);
+  const __m128d left = _mm_set1_pd(g.left);
+  const bool across = g.span != 0;
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128d x = _mm_loadu_pd(xs + i);
+    const __m128d tx =
+        across ? _mm_div_pd(_mm_mul_pd(scale, _mm_sub_pd(x, left)), span) : _mm_setzero_pd();
+    const __m128d t = _mm_add_pd(tx, _mm_loadu_pd(tys + i)), u = _mm_sub_pd(one, t);
+    const __m128i pixels = _mm_or_si128(
+        Channel2(fb, tb, u, t),
+        _mm_or_si128(_mm_slli_epi32(Channel2(fg, tg, u, t), 8),
+                     _mm_slli_epi32(Channel2(fr, tr, u, t), 16)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), pixels);
+  }
+  ScalarKernels().gradationAt(out + i, n - i, xs + i, tys + i, g);
+}
+
+// A row of at most kShortRowBytes copied inline: a call into memcpy per row costs more than
+// the row itself (a dialog's controls and small fills have such rows). dst and src do not
+// overlap, so the last store may overlap the one before it.
+constexpr size_t kShortRowBytes = 1024;
+inline void CopyShortRow(unsigned char* d, const unsigned char* s, size_t bytes) {
+  if (bytes >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= bytes; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (i < bytes)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + bytes - 16)));
+  } else {
+    for (size_t i = 0; i < bytes; i += 4) std::memcpy(d + i, s + i, 4);
+  }
+}
+
 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size_t width,
                size_t rows) {
   if (rows == 0 || width == 0) return;
@@ -150,6 +209,12 @@ void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size
     }
     return;
   }
+  const auto* from = reinterpret_cast<const unsigned char*>(row);
+  if (width * 4 <= kShortRowBytes) {
+    for (size_t r = 0; r < rows; ++r)
+      CopyShortRow(first + static_cast<ptrdiff_t>(r) * stride, from, width * 4);
+    return;
+  }
   for (size_t r = 0; r < rows; ++r)
     std::memcpy(first + static_cast<ptrdiff_t>(r) * stride, row, width * 4);
 }
@@ -157,11 +222,22 @@ void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size
 void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
   if (bulk)
     BulkCopy(dst, src, n);
+  else if (n * 4 <= kShortRowBytes)
+    CopyShortRow(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src),
+                 n * 4);
   else
     std::memcpy(dst, src, n * 4);
 }
 
-const PixelKernels kSse2{FillRows, Copy, Scale, Highlight, Disable, CopyRows, Gradation, RepeatRow, PutRow};
+void PutWindows(unsigned char* first, ptrdiff_t stride, const uint32_t* line, const size_t* at,
+                size_t width, size_t rows, bool bulk) {
+  for (size_t r = 0; r < rows; ++r)
+    PutRow(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), line + at[r],
+           width, bulk);
+}
+
+const PixelKernels kSse2{FillRows,  Copy,   Scale,         Highlight,  Disable, CopyRows,
+                        Gradation, RepeatRow, PutRow, DiagonalTerms, GradationAt, PutWindows};
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 // where they switch to bulk stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -90,6 +92,120 @@ TEST(GradationKernels, GradedFillsGiveTheReferenceBytesAtEveryLevel) {
                 << "," << g.right << "," << g.bottom << ", fill " << f.left << "," << f.top << ","
                 << f.right << "," << f.bottom;
         }
+}
+
+// The row terms and the pixels with a term each, at every level against the reference.
+TEST(GradationKernels, RowTermsAndPixelsWithTheirOwnTermGiveTheReferenceBytes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // top, width, height: ordinary, inverted, zero-high, one row, vast, not a number.
+  const double shapes[][3] = {{0, 97, 61}, {10, 50, 35}, {-30, 240, 180}, {5, 1, 195},
+                              {0, 60, 0},  {40, -40, -35}, {0, 2000, 3}, {-2147483648.0, 4294967295.0, 7},
+                              {0, nan, 9}};
+  const render::PixelKernels& ref = render::ScalarKernels();
+  for (const render::PixelKernels* k : VectorKernels())
+    for (const auto& sh : shapes)
+      for (long long y0 : {0LL, 1LL, -7LL, 64LL, 2147483647LL})
+        for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 64, 65}) {
+          std::vector<double> ws(n + 1, -1), wt(n + 1, -1), gs = ws, gt = wt;
+          const auto top = static_cast<long long>(sh[0]);
+          ref.diagonalTerms(ws.data(), wt.data(), n, y0, top, sh[1], sh[2]);
+          k->diagonalTerms(gs.data(), gt.data(), n, y0, top, sh[1], sh[2]);
+          for (size_t i = 0; i <= n; ++i) {
+            // Bit for bit, not a number included.
+            ASSERT_EQ(std::memcmp(&gs[i], &ws[i], 8), 0) << "shift " << i << " of " << n;
+            ASSERT_EQ(std::memcmp(&gt[i], &wt[i], 8), 0) << "ty " << i << " of " << n;
+          }
+        }
+  const double colours[][6] = {{0, 0, 0, 255, 255, 255}, {247, 248, 252, 212, 214, 229}};
+  const double rows[][3] = {{0, 0.5, 64}, {5, 0.5, -40}, {0, 0.5, 0}, {-3, 0.5, 2e9}, {0, 0.5, nan}};
+  for (const render::PixelKernels* k : VectorKernels())
+    for (const auto& r : rows)
+      for (const auto& c : colours)
+        for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 31, 100}) {
+          std::vector<double> xs(n), tys(n);
+          for (size_t i = 0; i < n; ++i) {
+            xs[i] = static_cast<double>(static_cast<long long>(i * 7 % 23) - 5);
+            const double terms[] = {0.0, -0.0, 0.25, 0.5, 3.5, -2.25, nan};
+            tys[i] = terms[i % 7];
+          }
+          const render::GradationRow g{r[0], r[1], r[2], 0.0, {c[0], c[1], c[2]}, {c[3], c[4], c[5]}};
+          auto want = NoiseBuffer(n + 1, 5), got = want;
+          ref.gradationAt(want.data(), n, xs.data(), tys.data(), g);
+          k->gradationAt(got.data(), n, xs.data(), tys.data(), g);
+          ASSERT_EQ(got, want) << "span " << r[2] << " n " << n;
+          // Each pixel is the row loop's at its column with its term.
+          for (size_t i = 0; i < n; ++i) {
+            render::GradationRow one = g;
+            one.ty = tys[i];
+            uint32_t p = 0;
+            ref.gradation(&p, 1, static_cast<long long>(xs[i]), one);
+            ASSERT_EQ(want[i], p) << i;
+          }
+        }
+}
+
+// The diagonal fill as its rows are defined, one at a time: each row is the row above moved
+// left by the growth d of the accumulated shift, the d pixels coming in at the right computed
+// with the row's own term (d at most width - 1); a shift that shrinks computes the whole row.
+std::vector<uint32_t> DiagonalByRows(const ZARRect& g, const ZARRect& r, const CLR& from,
+                                     const CLR& to) {
+  const render::PixelKernels& ref = render::ScalarKernels();
+  const double gw = static_cast<double>(static_cast<long long>(g.right) - g.left);
+  const double gh = static_cast<double>(static_cast<long long>(g.bottom) - g.top);
+  const auto shiftAt = [&](long long y) -> long long {
+    if (gh == 0) return 0;
+    const double s = static_cast<double>(y - g.top) * gw / gh;
+    if (!(s == s)) return 0;
+    return static_cast<long long>(std::max(-4.0e18, std::min(s, 4.0e18)));
+  };
+  const auto rowAt = [&](long long y) {
+    return render::GradationRow{static_cast<double>(g.left), 0.5, gw,
+                                gh != 0 ? 0.5 * static_cast<double>(y - g.top) / gh : 0.0,
+                                {double(from.blue), double(from.green), double(from.red)},
+                                {double(to.blue), double(to.green), double(to.red)}};
+  };
+  const long long w = r.Width();
+  std::vector<uint32_t> out, row(static_cast<size_t>(w));
+  ref.gradation(row.data(), row.size(), r.left, rowAt(r.top));
+  out.insert(out.end(), row.begin(), row.end());
+  for (long long y = r.top + 1; y < r.bottom; ++y) {
+    const long long d = std::min(shiftAt(y) - shiftAt(y - 1), w - 1);
+    if (d < 0) {
+      ref.gradation(row.data(), row.size(), r.left, rowAt(y));
+    } else {
+      std::copy(row.begin() + d, row.end(), row.begin());
+      ref.gradation(row.data() + (w - d), static_cast<size_t>(d), r.left + w - d, rowAt(y));
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+// Tall and wide fills: many batches of rows, rows that grow by more than the line holds, and
+// shifts that shrink, at every level against the definition.
+TEST(GradationKernels, DiagonalFillsFollowTheirRowByRowDefinitionAtEveryLevel) {
+  const ZARRect size(0, 0, 300, 260);
+  const ZARRect gradations[] = {{0, 0, 300, 260}, {0, 0, 1, 260},   {0, 0, 3000, 7},
+                                {10, 10, 11, 12}, {300, 260, 0, 0}, {0, 200, 300, 0},
+                                {-50, -900, 400, 300}, {0, 0, 1, 1}};
+  const ZARRect fills[] = {{0, 0, 300, 260}, {7, 3, 9, 250}, {0, 100, 300, 101}, {250, 0, 300, 260}};
+  for (const ZARRect& g : gradations)
+    for (const ZARRect& f : fills) {
+      const auto want = DiagonalByRows(g, f, CLR(247, 248, 252), CLR(30, 60, 200));
+      for (render::SimdLevel level : AvailableLevels()) {
+        LevelScope scope(level);
+        ZARTrueColorDC dc(&size);
+        dc.FillRectTopLeftToBottomRightGradation(&g, &f, CLR(247, 248, 252), CLR(30, 60, 200));
+        std::vector<uint32_t> got;
+        for (int y = f.top; y < f.bottom; ++y)
+          for (int x = f.left; x < f.right; ++x) got.push_back(At(dc, x, y) & 0xFFFFFF);
+        std::vector<uint32_t> masked = want;
+        for (uint32_t& p : masked) p &= 0xFFFFFF;
+        ASSERT_TRUE(got == masked) << LevelName(level) << ", gradation " << g.left << "," << g.top
+                                   << "," << g.right << "," << g.bottom << ", fill " << f.left
+                                   << "," << f.top << "," << f.right << "," << f.bottom;
+      }
+    }
 }
 
 // Small rows, rows either side of the inline copy's width and rows past the bulk size, contiguous or not, stored either way up.
