@@ -107,6 +107,9 @@ enum {
   kTabsNumberButton = 812,
   kTabsNumberSlider = 813,
   kTabsValueLabel = 814,
+  // Page "Text".
+  kTabsNotes = 831,
+  kTabsColour = 832,
 };
 
 // The demo's own strings.
@@ -132,6 +135,7 @@ enum {
   kStringChosen = 130,
   kStringFruitsSelected = 131,
   kStringFruits = 132,
+  kStringColours = 133,
   kStringProgressCaption = 541,
   kStringProgressDone = 542,
   kStringAboutText = 543,

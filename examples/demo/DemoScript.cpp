@@ -12,6 +12,7 @@
 #include "examples/demo/DemoLists.h"
 #include "examples/demo/DemoSteps.h"
 #include "examples/demo/DemoTabs.h"
+#include "examples/demo/DemoText.h"
 #include "platform/win/constants.h"
 #include "window/ZARControlBar.h"
 #include "window/ZARStatusBar.h"
@@ -280,6 +281,8 @@ std::vector<TDemoStep> DemoScript() {
   Append(&s, ListsScript());
   // The tabbed dialog: its up-down field and its pages.
   Append(&s, TabsScript());
+  // The tabbed dialog again, its page of text fields: a multi-line field and a combo box.
+  Append(&s, TextPageScript());
   AppendFrameSteps(&s);
   s.push_back(Shot("end"));
 

@@ -6,6 +6,7 @@
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoSteps.h"
+#include "examples/demo/DemoText.h"
 #include "platform/win/constants.h"
 
 namespace zar::demo {
@@ -36,7 +37,10 @@ TDemoTabsDialog::TDemoTabsDialog(TDemoApplication* app)
 
 TDemoTabsDialog::~TDemoTabsDialog() { DestroyWindow(); }
 
-void TDemoTabsDialog::InitDone() { ShowValue(); }
+void TDemoTabsDialog::InitDone() {
+  ShowValue();
+  FillTextPage(this);
+}
 
 void TDemoTabsDialog::OnClose() {
   m_app->Record("close tabs");
@@ -122,7 +126,7 @@ std::vector<TDemoStep> TabsScript() {
                    Value(110.0f, u"Value: 110.00")));
   s.push_back(Key("Up", VK_UP, Value(120.0f, u"Value: 120.00")));
   Append(&s, Click("the page About", {Tabs, kTabs, 300, 11}, Page(u"About")));
-  s.push_back(Key("Left", VK_LEFT, Page(u"Numbers")));
+  s.push_back(Key("Home", VK_HOME, Page(u"Numbers")));
   s.push_back(Shot("tabs"));
   Append(&s, Click("the tabbed dialog's close button", {Tabs, ZARDialog::IdClose},
                    [](TDemoApplication& app) {

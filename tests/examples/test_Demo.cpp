@@ -29,6 +29,8 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
       "check 110 1", "check 111 1", "check 111 2", "radio 122", "radio 121", "icon button",
       "open modal",  "modal 1",     "open resizable", "close resizable", "open lists", "close lists",
       "open tabs", "page About", "page Numbers", "close tabs",
+      // The tabbed dialog's page of text fields.
+      "open tabs", "page Text", "close tabs",
       // The frame: the tool bar's button, Ctrl+P, View > Tool bar, Tools > Run progress, the
       // view's context menu, Alt+V T.
       "progress", "progress done", "progress", "progress done", "hide 1022", "progress",
@@ -37,7 +39,8 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
   std::vector<std::string> names;
   for (const auto& shot : run.shots) names.push_back(shot.first);
   EXPECT_EQ(names, (std::vector<std::string>{"start", "tooltip", "main", "modal", "resized",
-                                             "lists", "tabs", "progress", "menu", "frame", "end"}));
+                                             "lists", "tabs", "text", "combo", "progress", "menu",
+                                             "frame", "end"}));
   ASSERT_FALSE(run.mainDialog.pixels.empty()) << "no screenshot named main";
   EXPECT_EQ(test::CompareWithGolden(run.mainDialog, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
                                     "demo_main_dialog"),
