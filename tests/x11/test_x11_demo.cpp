@@ -11,6 +11,8 @@
 #include "examples/demo/DemoDialogs.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoTabs.h"
+#include "controls/ZARComboBoxCtrl.h"
+#include "controls/ZARMultiLineEditCtrl.h"
 
 namespace zar::x11test {
 namespace {
@@ -117,6 +119,59 @@ TEST_F(DemoX11Test, TheTabbedDialogsPagesAndItsUpDownFieldFollowClicksAndKeys) {
   ExpectServerShowsTheDialog(tabs);
   EXPECT_EQ(app_->GetEvents(),
             (std::vector<std::string>{"open tabs", "page About", "page Numbers"}));
+}
+
+// The tabbed dialog's page of text fields: typed text and Enter reach the multi-line field, and
+// the combo box's list drops down as an override-redirect window that the server shows over the
+// dialog, chosen from by a click.
+TEST_F(DemoX11Test, TheTextPageTakesTypingAndItsComboListDropsDownAboveTheDialog) {
+  ClickControl(demo::kOpenTabsButton, 20, 9);
+  Run();
+  demo::TDemoTabsDialog* tabs = app_->GetTabsDialog();
+  ASSERT_NE(tabs, nullptr);
+  // The pointer over the tab first, so the new window is mapped before the click.
+  ZARRect window;
+  tabs->GetWindowRect(&window);
+  const ZARRect strip = tabs->GetDlgItemRect(demo::kTabs);
+  user_->MoveTo(window.left + strip.left + 220, window.top + strip.top + 11);
+  Run();
+  ClickControl(demo::kTabs, 220, 11, tabs);
+  Run();
+  ASSERT_EQ(tabs->GetSelectedPageName(), u"Text");
+  auto* notes = dynamic_cast<ZARMultiLineEditCtrl*>(tabs->GetControlFromID(demo::kTabsNotes));
+  auto* combo = dynamic_cast<ZARComboBoxCtrl*>(tabs->GetControlFromID(demo::kTabsColour));
+  ASSERT_NE(notes, nullptr);
+  ASSERT_NE(combo, nullptr);
+  // The focusing click selects the whole text, which the typing replaces.
+  ClickControl(demo::kTabsNotes, 40, 10, tabs);
+  Run();
+  for (unsigned long keysym : {0x6FUL, 0x6BUL, 0xFF0DUL, 0x7AUL}) user_->Tap(keysym);  // o k Return z
+  Run();
+  EXPECT_EQ(notes->GetText(), ZARString(reinterpret_cast<const unsigned short*>(u"ok\nz")));
+  EXPECT_EQ(notes->GetNbLines(-1), 2);
+  ZARRect button;
+  combo->GetButtonRect(&button);
+  tabs->ClientToScreen(&button);
+  user_->Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+  Run();
+  ASSERT_TRUE(combo->IsListShown());
+  TDialogList* dropDown = combo->GetDropDown();
+  ASSERT_NE(dropDown, nullptr);
+  const WindowFacts facts = user_->Facts(XWin(dropDown->GetSafeHwnd()));
+  EXPECT_TRUE(facts.overrideRedirect);
+  EXPECT_TRUE(facts.mapped);
+  ExpectServerShowsTheDialog(dropDown);
+  ZARRect list;
+  dropDown->GetWindowRect(&list);
+  const int h = combo->GetListBoxCtrl()->GetItemHeight();
+  user_->MoveTo(list.left + 20, list.top + 3 + 2 * h + h / 2);
+  Run();
+  user_->Click(list.left + 20, list.top + 3 + 2 * h + h / 2);
+  Run();
+  EXPECT_FALSE(combo->IsListShown());
+  EXPECT_FALSE(user_->Facts(XWin(dropDown->GetSafeHwnd())).mapped);
+  EXPECT_EQ(combo->GetText(), ZARString(reinterpret_cast<const unsigned short*>(u"Coral")));
+  EXPECT_EQ(app_->GetEvents(), (std::vector<std::string>{"open tabs", "page Text"}));
 }
 
 }  // namespace
