@@ -1,6 +1,7 @@
 #include "examples/demo/DemoApplication.h"
 
 #include "examples/demo/DemoDialogs.h"
+#include "examples/demo/DemoDragDrop.h"
 #include "examples/demo/DemoFrame.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoLists.h"
@@ -114,6 +115,16 @@ TDemoTabsDialog* TDemoApplication::OpenTabsDialog() {
   return m_tabs.get();
 }
 
+TDemoDragDropDialog* TDemoApplication::OpenDragDropDialog() {
+  if (!m_dragDrop || !m_dragDrop->GetSafeHwnd()) {
+    m_dragDrop = std::make_unique<TDemoDragDropDialog>(this);
+    if (!m_dragDrop->Create(static_cast<int>(WS_POPUP))) return nullptr;
+  } else {
+    m_dragDrop->ShowWindow(SW_SHOW);
+  }
+  return m_dragDrop.get();
+}
+
 int TDemoApplication::ExitInstance() {
   if (m_beforeClose) m_beforeClose();
   CloseDialogs();
@@ -124,6 +135,7 @@ void TDemoApplication::CloseDialogs() {
   m_resizable.reset();
   m_lists.reset();
   m_tabs.reset();
+  m_dragDrop.reset();
   m_main.reset();
   if (m_frame) {
     // The loop has ended already: the frame's end must not ask for another quit.

@@ -16,6 +16,7 @@ namespace zar::demo {
 
 class TDemoListsDialog;
 class TDemoFrame;
+class TDemoDragDropDialog;
 class TDemoMainDialog;
 class TDemoResizableDialog;
 class TDemoTabsDialog;
@@ -50,6 +51,9 @@ class TDemoApplication : public ZARApplication {
   TDemoResizableDialog* OpenResizableDialog();
   // The list dialog, the same way.
   TDemoListsDialog* GetListsDialog() { return m_lists.get(); }
+  // The drag-and-drop dialog, opened (or shown again) on request.
+  TDemoDragDropDialog* GetDragDropDialog() { return m_dragDrop.get(); }
+  TDemoDragDropDialog* OpenDragDropDialog();
   TDemoListsDialog* OpenListsDialog();
   // The tabbed dialog, likewise.
   TDemoTabsDialog* GetTabsDialog() { return m_tabs.get(); }
@@ -74,6 +78,7 @@ class TDemoApplication : public ZARApplication {
   std::unique_ptr<TDemoResizableDialog> m_resizable;
   std::unique_ptr<TDemoListsDialog> m_lists;
   std::unique_ptr<TDemoTabsDialog> m_tabs;
+  std::unique_ptr<TDemoDragDropDialog> m_dragDrop;
   std::vector<std::string> m_events;
   std::function<void()> m_beforeClose;
 };

@@ -14,6 +14,7 @@ enum {
   kToolBarDialog = 6,  // the tool bar docked at the top
   kStatusBarDialog = 7,
   kTabsDialog = 8,
+  kDragDropDialog = 9,
 };
 
 // The frame's own commands beside those of its menus (below): the Tools menu, the tool bar and
@@ -66,6 +67,18 @@ enum {
   kListsMultiple = 402,
   kListsChoice = 403,
   kListsCloseButton = 404,
+};
+
+// Controls of the drag-and-drop dialog, and the commands of its expandable button's tools.
+enum {
+  kDragDropSource = 501,
+  kDragDropTarget = 502,
+  kDragDropMenuButton = 503,
+  kDragDropToolButton = 504,
+  kDragDropStatus = 505,
+  kToolPen = 511,
+  kToolBrush = 512,
+  kToolRubber = 513,
 };
 
 // Controls of the modal dialog.

@@ -6,6 +6,7 @@
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoSteps.h"
+#include "examples/demo/DemoUnits.h"
 #include "platform/win/constants.h"
 
 namespace zar::demo {
@@ -14,22 +15,6 @@ namespace {
 
 constexpr int kActionCode = 1;
 constexpr int kSelectionChangedCode = 5;
-
-const unsigned short* Units(const std::u16string& text) {
-  return reinterpret_cast<const unsigned short*>(text.c_str());
-}
-
-std::u16string ToText(const ZARString& s) {
-  std::u16string text;
-  for (int i = 0; i < s.GetLength(); ++i) text.push_back(static_cast<char16_t>(s[i]));
-  return text;
-}
-
-std::u16string Number(int n) {
-  std::u16string text;
-  for (char c : std::to_string(n)) text.push_back(static_cast<char16_t>(c));
-  return text;
-}
 
 // The string with its %s replaced by the argument.
 std::u16string Format(const ZARString& pattern, const std::u16string& argument) {

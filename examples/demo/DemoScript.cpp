@@ -9,6 +9,7 @@
 #include "examples/demo/DemoDialogs.h"
 #include "examples/demo/DemoFrame.h"
 #include "examples/demo/DemoIds.h"
+#include "examples/demo/DemoDragDrop.h"
 #include "examples/demo/DemoLists.h"
 #include "examples/demo/DemoSteps.h"
 #include "examples/demo/DemoTabs.h"
@@ -283,6 +284,8 @@ std::vector<TDemoStep> DemoScript() {
   Append(&s, TabsScript());
   // The tabbed dialog again, its page of text fields: a multi-line field and a combo box.
   Append(&s, TextPageScript());
+  // Drag and drop between lists, the menu icon button and the expandable button.
+  Append(&s, DragDropScript());
   AppendFrameSteps(&s);
   s.push_back(Shot("end"));
 

@@ -31,6 +31,8 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
       "open tabs", "page About", "page Numbers", "close tabs",
       // The tabbed dialog's page of text fields.
       "open tabs", "page Text", "close tabs",
+      // Drag and drop: a name, the menu icon button's menu, the expandable button's strip.
+      "dropped Barbara", "command 1012", "tool 512", "close drag and drop",
       // The frame: the tool bar's button, Ctrl+P, View > Tool bar, Tools > Run progress, the
       // view's context menu, Alt+V T.
       "progress", "progress done", "progress", "progress done", "hide 1022", "progress",
@@ -39,7 +41,8 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
   std::vector<std::string> names;
   for (const auto& shot : run.shots) names.push_back(shot.first);
   EXPECT_EQ(names, (std::vector<std::string>{"start", "tooltip", "main", "modal", "resized",
-                                             "lists", "tabs", "text", "combo", "progress", "menu",
+                                             "lists", "tabs", "text", "combo", "dragdrop", "strip",
+                                             "progress", "menu",
                                              "frame", "end"}));
   ASSERT_FALSE(run.mainDialog.pixels.empty()) << "no screenshot named main";
   EXPECT_EQ(test::CompareWithGolden(run.mainDialog, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
