@@ -75,6 +75,7 @@
 #include "controls/ZARSliderCtrl.h"
 #include "controls/ZARTabCtrl.h"
 #include "controls/ZARTextButtonCtrl.h"
+#include "controls/ZARTreeListBox.h"
 #include "controls/ZARUpDownButtonCtrl.h"
 #include "controls/ZARUpDownEditCtrl.h"
 #include "controls/ZARUserDisplayCtrl.h"

@@ -151,10 +151,9 @@ int ZARListBoxCtrl::AddItem(const unsigned short* text) {
         else
           lo = mid;
       }
-      return InsertItem(key > m_lines[mid]->GetString() ? mid + 1 : mid,
-                        new ZARListBoxLine(this, text));
+      return InsertNewLine(key > m_lines[mid]->GetString() ? mid + 1 : mid, text);
     }
-    if (!(key > m_lines[0]->GetString())) return InsertItem(0, new ZARListBoxLine(this, text));
+    if (!(key > m_lines[0]->GetString())) return InsertNewLine(0, text);
   }
   AddItemToList(-1, new ZARListBoxLine(this, text));
   UpdateScrollRanges();
@@ -174,7 +173,14 @@ int ZARListBoxCtrl::AddItem(const ZARListBoxLine* line) {
 int ZARListBoxCtrl::InsertItem(int index, const unsigned short* text) {
   if (index > GetCount() || index < -1) return -1;
   if (index == -1) return AddItem(text);
-  return InsertItem(index, new ZARListBoxLine(this, text));
+  return InsertNewLine(index, text);
+}
+
+int ZARListBoxCtrl::InsertNewLine(int index, const unsigned short* text) {
+  ZARListBoxLine* line = new ZARListBoxLine(this, text);
+  const int at = InsertItem(index, line);
+  if (at == -1) delete line;  // a derived class refused it
+  return at;
 }
 
 int ZARListBoxCtrl::InsertItem(int index, const ZARListBoxLine* line) {

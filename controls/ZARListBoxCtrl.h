@@ -256,6 +256,8 @@ class ZARListBoxCtrl : public ZARControl, public ZARMouseHoverHelper {
   void ItemWidthsChanged() { m_bMaxWidthStale = true; }
 
  protected:
+  // The line is made by the list box and freed again when the insertion refuses it.
+  int InsertNewLine(int index, const unsigned short* text);
   void SetItemHeight(int height) { m_nItemHeight = height > 0 ? height : 1; }
   // 0 <= index < count.
   bool IsItemValid(int index) const { return index >= 0 && index < GetCount(); }
@@ -269,6 +271,9 @@ class ZARListBoxCtrl : public ZARControl, public ZARMouseHoverHelper {
   ZARScrollBarCtrl* BarAt(ZARPoint point) const;
   // Paints a bar into a new surface of the dialog.
   void PaintBarNow(ZARScrollBarCtrl* bar);
+  // One row into the line surface: the line's own DrawItem (the tree list box draws its rows
+  // itself).
+  virtual void DrawRow(ZARTrueColorDC* dc, int row, CLR text, CLR background);
 
   ZARRect m_listRect{0, 0, 0, 0};
   int m_nTopIndex = 0;

@@ -194,7 +194,7 @@ void ZARListBoxCtrl::PaintControl(ZARTrueColorDC* dc) {
       }
       CLR text, background;
       SetColors(i, text, background);
-      m_lines[i]->DrawItem(&line, text, background);
+      DrawRow(&line, i, text, background);
       const int y = list.top + (i - top) * m_nItemHeight;
       const ZARRect target(list.left, y, list.right, y + m_nItemHeight);
       line.BlitToTrueColor(dc, &target, &source, ZARTrueColorDC::CopyNormal);
@@ -215,6 +215,10 @@ void ZARListBoxCtrl::PaintControl(ZARTrueColorDC* dc) {
   m_cache.selection.Copy(m_selection);
   m_cache.currentItem = m_nCurrentItem;
   m_cache.overItem = m_nOverItem;
+}
+
+void ZARListBoxCtrl::DrawRow(ZARTrueColorDC* dc, int row, CLR text, CLR background) {
+  m_lines[row]->DrawItem(dc, text, background);
 }
 
 void ZARListBoxCtrl::SetColors(int item, CLR& text, CLR& background) {

@@ -124,6 +124,18 @@ class ListBoxTest : public dlgtest::DialogTest {
     dialog->UpdateWindow();
     bench_.Pump();
   }
+  // The screen over a rectangle of the dialog (the whole dialog for an empty one).
+  core::Image Crop(ZARRect r = ZARRect(0, 0, 0, 0)) {
+    if (r.IsRectEmpty()) dialog->GetClientRect(&r);
+    const core::Image screen = bench_.Screen();
+    core::Image out;
+    out.width = r.Width();
+    out.height = r.Height();
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x)
+        out.pixels.push_back(screen.At(kDialogX + r.left + x, kDialogY + r.top + y));
+    return out;
+  }
 
   std::unique_ptr<TestDialog> dialog;
 };

@@ -9,16 +9,6 @@ namespace {
 class ListBoxPaintTest : public ListBoxTest {
  protected:
   int DialogNumber() const override { return 2; }
-  core::Image Crop(const ZARRect& r) {
-    const core::Image screen = bench_.Screen();
-    core::Image out;
-    out.width = r.Width();
-    out.height = r.Height();
-    for (int y = 0; y < out.height; ++y)
-      for (int x = 0; x < out.width; ++x)
-        out.pixels.push_back(screen.At(kDialogX + r.left + x, kDialogY + r.top + y));
-    return out;
-  }
   uint32_t Pixel(ZARPoint p) { return bench_.ScreenPixel(kDialogX + p.x, kDialogY + p.y); }
 };
 

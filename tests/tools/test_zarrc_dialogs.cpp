@@ -171,7 +171,7 @@ TEST(ZarrcDialogs, StatementsOfTheCommonRecordAloneWriteItAndDumpBack) {
     const char* statement;
     int32_t type;
   } cases[] = {{"PROGRESS", 33}, {"USERDISPLAY", 18}, {"MULTILINEEDIT", 20}, {"LISTBOX", 27},
-               {"COMBOBOX", 22}};
+               {"COMBOBOX", 22}, {"TREELISTBOX", 32}};
   for (const Case& c : cases) {
     const std::string statement = std::string(c.statement) + " 5, 10, 10, 90, 29";
     const SetImage image = Compile("LANGUAGE 1 DIALOG 1 { SIZE 100, 40 " + statement +

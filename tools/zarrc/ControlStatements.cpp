@@ -42,6 +42,7 @@ const std::vector<ControlStatementForm>& ControlStatements() {
       {"MULTILINEEDIT", 20, {}},
       {"LISTBOX", 27, {}},
       {"COMBOBOX", 22, {}},
+      {"TREELISTBOX", 32, {}},
       {"USERDISPLAY", 18, {}},
       {"PROGRESS", 33, {}},
       {"UPDOWNEDIT", 21, {{"MINIMUM", Kind::Float}, {"MAXIMUM", Kind::Float},

@@ -1,0 +1,201 @@
+// The tree list box on dialog 4 of zr/listbox: rows rebuilt from the tree, expand boxes by click,
+// connectors and last-child flags, searching, removal while rows show the removed items, the
+// rows' widths, deep levels, and the looks against a golden.
+#include <string>
+
+#include "controls/ZARTreeListBox.h"
+#include "platform/headless/testkit/Png.h"
+#include "tests/controls/ListBoxTestSupport.h"
+
+namespace zar::listtest {
+namespace {
+
+class TreeTest : public ListBoxTest {
+ protected:
+  int DialogNumber() const override { return 4; }
+  void SetUp() override {
+    ListBoxTest::SetUp();
+    tree = dynamic_cast<ZARTreeListBox*>(dialog->GetControlFromID(5));
+    ASSERT_NE(tree, nullptr);
+  }
+  static ZARTreeListBoxNode* Node(ZARTreeListBoxLine* item) {
+    return static_cast<ZARTreeListBoxNode*>(item);
+  }
+  // The rows as "text/level" with a "*" on last children.
+  std::string Rows() {
+    std::string all;
+    for (int r = 0; r < tree->GetCount(); ++r) {
+      all += (r ? " " : "") + Ascii(tree->GetItem(r)->GetString()) + "/" +
+             std::to_string(tree->GetRowLevel(r)) + (tree->IsLastChild(r) ? "*" : "");
+    }
+    return all;
+  }
+  // A point on a row's expand box.
+  ZARPoint BoxPoint(int row) {
+    ZARRect list;
+    tree->GetListRect(&list);
+    return ZARPoint(list.left + 15 * tree->GetRowLevel(row) + 5,
+                    list.top + (row - tree->GetTopIndex()) * tree->GetItemHeight() + 5);
+  }
+  ZARTreeListBox* tree = nullptr;
+};
+
+TEST_F(TreeTest, ACollapsedNodeShowsOneRowAndItsBoxClickShowsTheChildren) {
+  ZARTreeListBoxLine* node = tree->AddItem(W(u"node"), true);
+  for (const char16_t* text : {u"one", u"two", u"three"}) Node(node)->AddItem(W(text), false);
+  EXPECT_EQ(Rows(), "node/0*") << "children added through the node wait for Redraw";
+  tree->Redraw();
+  EXPECT_EQ(Rows(), "node/0*") << "collapsed";
+  Paint();
+  ClickOn(BoxPoint(0));
+  EXPECT_TRUE(Node(node)->IsExpanded());
+  EXPECT_EQ(Rows(), "node/0* one/1 two/1 three/1*");
+  EXPECT_EQ(tree->GetCurSel(), node) << "the click selects the row too";
+  // A click on the text toggles nothing.
+  ZARPoint text = BoxPoint(0);
+  text.x += 40;
+  ClickOn(text);
+  EXPECT_TRUE(Node(node)->IsExpanded());
+  ClickOn(BoxPoint(0));
+  EXPECT_EQ(Rows(), "node/0*");
+}
+
+TEST_F(TreeTest, ConnectorMasksAndLastChildren) {
+  ZARTreeListBoxLine* a = tree->AddItem(W(u"a"), true);
+  ZARTreeListBoxLine* b = tree->AddItem(W(u"b"), false);
+  ZARTreeListBoxLine* a1 = Node(a)->AddItem(W(u"a1"), true);
+  Node(a)->AddItem(W(u"a2"), false);
+  Node(a1)->AddItem(W(u"a11"), false);
+  Node(a)->ToggleExpanded();
+  Node(a1)->ToggleExpanded();
+  tree->Redraw();
+  EXPECT_EQ(Rows(), "a/0 a1/1 a11/2* a2/1* b/0*");
+  // Own column bits, then the columns 0..L for every row from the last node at level L up.
+  const unsigned expected[] = {0xC0000000u, 0xC0000000u, 0x20000000u, 0x40000000u, 0x80000000u};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(tree->GetConnectorMask(r), expected[r]) << r;
+  EXPECT_TRUE(tree->IsLastChild(4)) << "the second of two root items is the last child";
+  EXPECT_FALSE(tree->IsLastChild(0));
+  EXPECT_EQ(tree->RowOf(b), 4);
+}
+
+TEST_F(TreeTest, SearchesOverTheRowsAndOverTheWholeTree) {
+  ZARTreeListBoxLine* n = tree->AddItem(W(u"Fruits"), true);
+  ZARTreeListBoxLine* hidden = Node(n)->AddItem(W(u"Cherry"), false);
+  tree->AddItem(W(u"cherry pie"), false);
+  tree->Redraw();
+  EXPECT_EQ(tree->FindItemInEntireList(W(u"CHERRY")), hidden) << "inside a collapsed node";
+  EXPECT_EQ(tree->FindDisplayedItem(-1, W(u"cherry")), -1);
+  EXPECT_EQ(tree->FindDisplayedItem(-1, W(u"CHERRY PIE")), 1);
+  EXPECT_EQ(tree->FindDisplayedItem(2, W(u"cherry pie")), 1) << "a start at the row count";
+  EXPECT_EQ(tree->FindDisplayedItem(3, W(u"cherry pie")), -1);
+  EXPECT_EQ(tree->FindItemInEntireList(W(u"none")), nullptr);
+}
+
+TEST_F(TreeTest, RemovingANodeWhileItsRowsShowRebuildsTheRows) {
+  ZARTreeListBoxLine* keep = tree->AddItem(W(u"keep"), false);
+  ZARTreeListBoxLine* gone = tree->AddItem(W(u"gone"), true);
+  for (int i = 0; i < 5; ++i) Node(gone)->AddItem(W(u"child"), i % 2 == 0);
+  Node(gone)->ToggleExpanded();
+  tree->Redraw();
+  Paint();
+  tree->SetCurSel(Node(gone)->GetChild(4));
+  EXPECT_EQ(tree->GetCurSel(), Node(gone)->GetChild(4));
+  tree->RemoveItemFromList(gone);
+  EXPECT_EQ(Rows(), "keep/0*");
+  // The selection row (6) is past the rows now: it names no item.
+  EXPECT_EQ(tree->GetCurSel(), nullptr);
+  EXPECT_EQ(tree->GetCurSelItem(), nullptr);
+  EXPECT_EQ(tree->GetItem(6), nullptr);
+  Paint();  // no row points at a deleted item
+  Key(VK_DOWN);
+  // By row, and an item that is not in the tree.
+  ZARTreeListBoxLine stranger(W(u"stranger"));
+  tree->RemoveItemFromList(&stranger);
+  EXPECT_EQ(tree->GetCount(), 1);
+  tree->RemoveItemFromList(0);
+  EXPECT_EQ(tree->GetCount(), 0);
+  EXPECT_EQ(tree->RowOf(keep), -1);
+}
+
+TEST_F(TreeTest, WidthsFollowTheLevelAndAnEmptyTreeIsZeroWide) {
+  EXPECT_EQ(tree->ComputeMaxItemWidth(), 0);
+  ZARTreeListBoxLine* a = tree->AddItem(W(u"a"), true);
+  ZARTreeListBoxLine* b = Node(a)->AddItem(W(u"b"), true);
+  Node(b)->AddItem(W(u"text"), false);
+  Node(a)->ToggleExpanded();
+  Node(b)->ToggleExpanded();
+  tree->Redraw();
+  int text = 0;
+  for (char16_t c : std::u16string(u"text")) text += tree->GetFont()->GetCharWidthA(c);
+  EXPECT_EQ(tree->GetItemWidth(2), text + 30 + 30);
+  EXPECT_EQ(tree->GetMaxItemWidth(), tree->ComputeMaxItemWidth());
+}
+
+TEST_F(TreeTest, LevelsBeyondThirtyTwoColumnsHaveNoConnectorOfTheirOwn) {
+  ZARTreeListBoxLine* node = tree->AddItem(W(u"0"), true);
+  for (int level = 1; level <= 40; ++level) {
+    Node(node)->ToggleExpanded();
+    node = Node(node)->AddItem(W(u"deeper"), level < 40);
+  }
+  tree->Redraw();
+  ASSERT_EQ(tree->GetCount(), 41);
+  EXPECT_EQ(tree->GetRowLevel(40), 40);
+  EXPECT_EQ(tree->GetConnectorMask(40), 0u);
+  EXPECT_EQ(tree->GetConnectorMask(31) & 1u, 1u) << "level 31 is the last column";
+  tree->SetTopIndex(30);
+  Paint();
+}
+
+TEST_F(TreeTest, ResetContentDeletesTheTreeAndCopiesOfNodesAreDeep) {
+  ZARTreeListBoxLine* node = tree->AddItem(W(u"node"), true);
+  Node(node)->AddItem(W(u"child"), false);
+  ZARTreeListBoxNode copy(*Node(node));
+  EXPECT_EQ(copy.GetChildCount(), 1);
+  EXPECT_NE(copy.GetChild(0), Node(node)->GetChild(0));
+  tree->ResetContent();
+  EXPECT_EQ(tree->GetCount(), 0);
+  EXPECT_EQ(tree->GetRootCount(), 0);
+  EXPECT_EQ(tree->GetCurSel(), nullptr);
+  EXPECT_EQ(Ascii(copy.GetChild(0)->GetString()), "child") << "the copy keeps its own children";
+  // The list box's insertion of a foreign line is refused: rows come from the tree.
+  ZARListBoxCtrl* list = tree;
+  ZARListBoxLine line(list, W(u"foreign"));
+  EXPECT_EQ(list->InsertItem(0, &line), -1);
+  EXPECT_EQ(list->InsertItem(0, W(u"text")), -1);
+}
+
+TEST_F(TreeTest, KeysMoveOverTheRowsAndSelectTheirItems) {
+  ZARTreeListBoxLine* node = tree->AddItem(W(u"node"), true);
+  ZARTreeListBoxLine* child = Node(node)->AddItem(W(u"child"), false);
+  Node(node)->ToggleExpanded();
+  tree->Redraw();
+  ASSERT_TRUE(tree->SetFocus());
+  Key(VK_DOWN);
+  EXPECT_EQ(tree->GetCurSel(), node);
+  Key(VK_DOWN);
+  EXPECT_EQ(tree->GetCurSel(), child);
+  EXPECT_EQ(Notes(), "5:5 5:5");
+}
+
+TEST_F(TreeTest, LooksMatchTheirGolden) {
+  const char16_t* const groups[] = {u"Birds", u"Fish", u"Trees"};
+  const char16_t* const members[][3] = {{u"Heron", u"Owl", u"Wren"},
+                                        {u"Salmon", u"Trout", u"Pike"},
+                                        {u"Oak", u"Ash", u"Elm"}};
+  for (int g = 0; g < 3; ++g) {
+    ZARTreeListBoxLine* node = tree->AddItem(W(groups[g]), true);
+    for (int m = 0; m < 3; ++m) Node(node)->AddItem(W(members[g][m]), m == 1 && g == 0);
+    if (g != 1) Node(node)->ToggleExpanded();
+  }
+  Node(Node(tree->GetRootItem(0))->GetChild(1))->AddItem(W(u"Barn owl"), false);
+  tree->AddItem(W(u"Empty"), true);
+  tree->Redraw();
+  ASSERT_TRUE(tree->SetFocus());
+  tree->SetCurSel(tree->FindItemInEntireList(W(u"Oak")));
+  Paint();
+  EXPECT_EQ(test::CompareWithGolden(Crop(), ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR, "tree_looks"),
+            "");
+}
+
+}  // namespace
+}  // namespace zar::listtest
