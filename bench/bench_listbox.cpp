@@ -2,15 +2,18 @@
 // by a line (the wheel, then the dialog's repaint and copy to its window), which must not grow
 // with the item count (1,000 items is the baseline measured in the same run); the insertion of
 // all items into a sorted list, in ascending order and shuffled (10,000 items is the baseline of
-// the growth); and moving the selection by a key, repaint included.
+// the growth); moving the selection by a key, repaint included; and a tree list box of 1,000 and
+// 100,000 nodes: expanding a node of 1,000 children, and one repaint after scrolling.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ZARApplication.h"
 #include "controls/ZARListBoxCtrl.h"
+#include "controls/ZARTreeListBox.h"
 #include "platform/headless/testkit/Bench.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -50,6 +53,11 @@ std::vector<std::u16string> Shuffled(int64_t count) {
 
 const unsigned short* U(const std::u16string& s) {
   return reinterpret_cast<const unsigned short*>(s.c_str());
+}
+
+std::u16string Number(int64_t n) {
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
 }
 
 // The bench, the application and the dialog with its list box, or a reason they are missing.
@@ -138,6 +146,78 @@ void BM_SelectByKey(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectByKey)->ArgName("items")->Arg(1000)->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+// A tree of about range(0) nodes: roots of 1,000 leaf children each, all expanded but the one
+// measured. A tree list box made by the program, beside the dialog's list.
+struct TreeFixture : Fixture {
+  ZARTreeListBox* tree = nullptr;
+  ZARTreeListBoxNode* measured = nullptr;
+
+  const char* Fill(int64_t nodes) {
+    if (const char* error = Open()) return error;
+    list->Show(false);
+    tree = new ZARTreeListBox(dialog.get(), 7, ZARRect(10, 10, 290, 330), 0, 0, 0);
+    dialog->AddControl(tree);
+    const int64_t roots = std::max<int64_t>(1, nodes / 1001);
+    for (int64_t r = 0; r < roots; ++r) {
+      auto* node = new ZARTreeListBoxNode(U(u"group " + Number(r)));
+      for (int c = 0; c < 1000; ++c) node->AddItem(U(u"leaf " + Number(c)), false);
+      if (r != 0) node->ToggleExpanded();
+      tree->AddItem(node);
+      if (r == 0) measured = node;
+    }
+    tree->Redraw();
+    tree->SetFocus();
+    dialog->UpdateWindow();
+    return nullptr;
+  }
+};
+
+// range(0): the node count. Expanding the node of 1,000 children: the rows rebuilt and the
+// repaint; it is collapsed again outside the timing.
+void BM_TreeExpandNode(benchmark::State& state) {
+  TreeFixture f;
+  if (const char* error = f.Fill(state.range(0))) {
+    state.SkipWithError(error);
+    return;
+  }
+  for (auto _ : state) {
+    f.measured->ToggleExpanded();
+    f.tree->Redraw();
+    f.tree->DrawAllItems();
+    f.dialog->UpdateWindow();
+    state.PauseTiming();
+    f.measured->ToggleExpanded();
+    f.tree->Redraw();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = f.tree->GetCount();
+}
+BENCHMARK(BM_TreeExpandNode)->ArgName("nodes")->Arg(1000)->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+// range(0): the node count. One wheel step in the middle of the rows and the repaint.
+void BM_TreeRepaintAfterScroll(benchmark::State& state) {
+  TreeFixture f;
+  if (const char* error = f.Fill(state.range(0))) {
+    state.SkipWithError(error);
+    return;
+  }
+  f.measured->ToggleExpanded();
+  f.tree->Redraw();
+  f.tree->SetTopIndex(f.tree->GetCount() / 2);
+  f.dialog->UpdateWindow();
+  f.bench.MoveTo(100, 100);
+  int step = -120;
+  for (auto _ : state) {
+    f.bench.Wheel(step);
+    f.dialog->UpdateWindow();
+    step = -step;
+  }
+  state.counters["rows"] = f.tree->GetCount();
+}
+BENCHMARK(BM_TreeRepaintAfterScroll)->ArgName("nodes")->Arg(1000)->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

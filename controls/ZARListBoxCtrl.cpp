@@ -155,10 +155,11 @@ int ZARListBoxCtrl::AddItem(const unsigned short* text) {
     }
     if (!(key > m_lines[0]->GetString())) return InsertNewLine(0, text);
   }
-  AddItemToList(-1, new ZARListBoxLine(this, text));
-  UpdateScrollRanges();
-  MarkForRedraw();
-  return GetCount() - 1;
+  // Through the virtual append, which a derived list may refuse.
+  ZARListBoxLine* line = new ZARListBoxLine(this, text);
+  const int at = AddItem(static_cast<const ZARListBoxLine*>(line));
+  if (at == -1) delete line;
+  return at;
 }
 
 int ZARListBoxCtrl::AddItem(const ZARListBoxLine* line) {

@@ -158,6 +158,7 @@ ZARTreeListBox::~ZARTreeListBox() {
   DeleteRootItems();
 }
 
+int ZARTreeListBox::AddItem(const ZARListBoxLine*) { return -1; }
 int ZARTreeListBox::InsertItem(int, const ZARListBoxLine*) { return -1; }
 
 void ZARTreeListBox::ReleaseRows() {

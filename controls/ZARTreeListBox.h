@@ -165,7 +165,9 @@ class ZARTreeListBox : public ZARListBoxCtrl {
   void DrawRow(ZARTrueColorDC* dc, int row, CLR text, CLR background) override;
 
  private:
-  // Rows are rebuilt from the tree: a line put in by index would not be one of them.
+  // Rows are rebuilt from the tree: a line put in through the list box would not be one of
+  // them. Both refuse (-1; the caller keeps the line).
+  int AddItem(const ZARListBoxLine* line) override;
   int InsertItem(int index, const ZARListBoxLine* line) override;
   bool IsRow(int row) const {
     return row >= 0 && row < GetCount() && row < m_rowLevels.GetSize() &&

@@ -67,6 +67,7 @@ enum {
   kListsMultiple = 402,
   kListsChoice = 403,
   kListsCloseButton = 404,
+  kListsTree = 407,
 };
 
 // Controls of the drag-and-drop dialog, and the commands of its expandable button's tools.

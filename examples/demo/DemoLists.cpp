@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/ZARListBoxCtrl.h"
+#include "controls/ZARTreeListBox.h"
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoSteps.h"
@@ -57,7 +58,21 @@ void TDemoListsDialog::InitDone() {
   if (ZARListBoxCtrl* sorted = GetList(kListsSorted))
     for (const std::u16string& name : Names()) sorted->AddItem(Units(name));
   if (ZARListBoxCtrl* fruits = GetList(kListsMultiple)) fruits->AddItemListFromResource(kStringFruits);
+  if (auto* tree = dynamic_cast<ZARTreeListBox*>(GetControlFromID(kListsTree))) FillTree(tree);
   ShowChoice();
+}
+
+void TDemoListsDialog::FillTree(ZARTreeListBox* tree) {
+  // 12 regions of 15 towns of 16 streets.
+  for (int r = 0; r < 12; ++r) {
+    auto* region = new ZARTreeListBoxNode(Units(u"Region " + std::u16string(1, u'A' + r)));
+    for (int t = 1; t <= 15; ++t) {
+      ZARTreeListBoxLine* town = region->AddItem(Units(u"Town " + Number(t)), true);
+      for (int s = 1; s <= 16; ++s)
+        static_cast<ZARTreeListBoxNode*>(town)->AddItem(Units(u"Street " + Number(s)), false);
+    }
+    tree->AddItem(region);
+  }
 }
 
 void TDemoListsDialog::OnClose() {
@@ -175,6 +190,20 @@ std::vector<TDemoStep> ListsScript() {
     return Expect(app.GetListsDialog()->GetChoiceText() ==
                       u"Chosen: Wild Wren\n3 of the fruits selected",
                   "the choice line does not say what is chosen");
+  }));
+  // The tree: the first region's box opens it, Down moves to its first town.
+  Append(&s, Click("the first region's expand box", {Lists, kListsTree, 9, 2 + 7},
+                   [](TDemoApplication& app) {
+                     auto* tree = dynamic_cast<ZARTreeListBox*>(ListOf(app, kListsTree));
+                     if (!tree) return std::string("there is no tree");
+                     return Expect(tree->GetCount() == 12 + 15,
+                                   "the tree shows " + std::to_string(tree->GetCount()) + " rows");
+                   }));
+  s.push_back(Key("Down", VK_DOWN, [](TDemoApplication& app) {
+    auto* tree = dynamic_cast<ZARTreeListBox*>(ListOf(app, kListsTree));
+    ZARTreeListBoxLine* chosen = tree ? tree->GetCurSel() : nullptr;
+    return Expect(chosen && ToText(chosen->GetString()) == u"Town 1",
+                  "the first town is not chosen");
   }));
   s.push_back(Shot("lists"));
   Append(&s, Click("the lists' close button", {Lists, kListsCloseButton}, [](TDemoApplication& app) {

@@ -1,6 +1,6 @@
 // The demo's list dialog: a sorted list box of 300 names given in no order, a multiple-selection
-// list read from one string of the set, and a line that says what is chosen. Modeless, opened
-// from the main dialog; its close button and Close hide it.
+// list read from one string of the set, a line that says what is chosen, and a tree of 3,072
+// nodes. Modeless, opened from the main dialog; its close button and Close hide it.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "window/ZARDialog.h"
 
 class ZARListBoxCtrl;
+class ZARTreeListBox;
 
 namespace zar::demo {
 
@@ -32,6 +33,7 @@ class TDemoListsDialog : public ZARDialog {
 
  private:
   void ShowChoice();
+  void FillTree(ZARTreeListBox* tree);
 
   TDemoApplication* m_app;
 };

@@ -162,6 +162,9 @@ TEST_F(TreeTest, ResetContentDeletesTheTreeAndCopiesOfNodesAreDeep) {
   ZARListBoxLine line(list, W(u"foreign"));
   EXPECT_EQ(list->InsertItem(0, &line), -1);
   EXPECT_EQ(list->InsertItem(0, W(u"text")), -1);
+  EXPECT_EQ(list->AddItem(&line), -1);
+  EXPECT_EQ(list->AddItem(W(u"text")), -1);
+  EXPECT_EQ(list->GetCount(), 0);
 }
 
 TEST_F(TreeTest, KeysMoveOverTheRowsAndSelectTheirItems) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "X11Fixture.h"
+#include "XclipSupport.h"
 #include "controls/ZAREditCtrl.h"
 #include "dragdrop/ZARBitmapClipboard.h"
 #include "dragdrop/ZARClipboard.h"
@@ -38,23 +39,6 @@ extern char** environ;
 namespace zar::x11test {
 namespace {
 
-std::string FindProgram(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    std::string candidate = dir + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-struct ChildRun {
-  bool started = false;
-  int status = -1;
-  std::string out;
-};
-
 class ClipboardTest : public X11Test {
  protected:
   void SetUp() override {
@@ -65,65 +49,8 @@ class ClipboardTest : public X11Test {
   }
 
   // Runs xclip on the test server while our connection keeps answering the requests it makes.
-  // `capture`: its standard output is read until it exits; otherwise (xclip -i, which stays in
-  // the background as the selection's owner) only the first process is waited for.
   ChildRun Xclip(const std::vector<std::string>& args, bool capture) {
-    ChildRun run;
-    int pipeFds[2] = {-1, -1};
-    if (pipe(pipeFds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (capture) {
-      posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    } else {
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-    env.push_back("DISPLAY=" + XServer::Shared().name());
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::vector<std::string> all{xclip_};
-    all.insert(all.end(), args.begin(), args.end());
-    for (std::string& a : all) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, xclip_.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-      close(pipeFds[0]);
-      return run;
-    }
-    run.started = true;
-    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool exited = false, eof = !capture;
-    while (!(exited && eof) && std::chrono::steady_clock::now() < deadline) {
-      driver_->wait(5);  // answers xclip's requests
-      char buffer[65536];
-      for (;;) {
-        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n > 0) {
-          run.out.append(buffer, static_cast<size_t>(n));
-          continue;
-        }
-        if (n == 0) eof = true;
-        break;
-      }
-      if (!exited && waitpid(pid, &run.status, WNOHANG) == pid) exited = true;
-    }
-    close(pipeFds[0]);
-    if (!exited) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &run.status, 0);
-      ADD_FAILURE() << "xclip did not finish";
-    }
-    return run;
+    return RunXclip(driver_, xclip_, args, capture);
   }
 
   std::string Output(const std::vector<std::string>& args) {
@@ -135,17 +62,7 @@ class ClipboardTest : public X11Test {
 
   // xclip takes the clipboard with a file's bytes and stays as its owner; true once it owns it.
   bool XclipOwns(const std::string& bytes, const char* target) {
-    const std::string file = std::string(ZAR_TEST_OUTPUT_DIR) + "/clipboard_in.bin";
-    mkdir(ZAR_TEST_OUTPUT_DIR, 0755);
-    std::ofstream(file, std::ios::binary) << bytes;
-    ChildRun run = Xclip({"-i", "-selection", "clipboard", "-t", target, file}, false);
-    if (!run.started || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) return false;
-    // Its background process sends the ownership on its own time.
-    for (int i = 0; i < 400; ++i) {
-      if (!driver_->clipboard().owned() && OwnerIsAnotherClient()) return true;
-      driver_->wait(5);
-    }
-    return false;
+    return x11test::XclipOwns(driver_, xclip_, bytes, target, [this] { return OwnerIsAnotherClient(); });
   }
 
   bool OwnerIsAnotherClient() {

@@ -1,5 +1,7 @@
 // The demo host on a real X server: a person's clicks and keys (XTest) reach its main dialog's
-// controls and handlers, and the server shows exactly the dialog's own pixels.
+// controls and handlers, and the server shows exactly the dialog's own pixels; its edit field
+// copies to and pastes from another client (xclip), its list box takes clicks, keys and the
+// wheel.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,17 +9,22 @@
 #include <vector>
 
 #include "X11Fixture.h"
+#include "XclipSupport.h"
+#include "controls/ZARListBoxCtrl.h"
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoDialogs.h"
 #include "examples/demo/DemoIds.h"
+#include "examples/demo/DemoLists.h"
 #include "examples/demo/DemoTabs.h"
 #include "controls/ZARComboBoxCtrl.h"
 #include "controls/ZARMultiLineEditCtrl.h"
+#include "platform/win/clipboard.h"
 
 namespace zar::x11test {
 namespace {
 
-constexpr unsigned long kEscape = 0xFF1B;  // the key symbol
+// Key symbols.
+constexpr unsigned long kEscape = 0xFF1B, kControl = 0xFFE3, kDown = 0xFF54;
 
 class DemoX11Test : public X11Test {
  protected:
@@ -172,6 +179,62 @@ TEST_F(DemoX11Test, TheTextPageTakesTypingAndItsComboListDropsDownAboveTheDialog
   EXPECT_FALSE(user_->Facts(XWin(dropDown->GetSafeHwnd())).mapped);
   EXPECT_EQ(combo->GetText(), ZARString(reinterpret_cast<const unsigned short*>(u"Coral")));
   EXPECT_EQ(app_->GetEvents(), (std::vector<std::string>{"open tabs", "page Text"}));
+}
+
+// The demo's edit field copies to another X client and pastes what it copied: Ctrl+A, Ctrl+C
+// and Ctrl+V typed on the server's keyboard, xclip on the other side.
+TEST_F(DemoX11Test, TheEditFieldCopiesToAndPastesFromAnotherClient) {
+  ASSERT_NE(main_, nullptr);
+  const std::string xclip = FindProgram("xclip");
+  if (xclip.empty()) GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
+  ClickControl(demo::kEdit, 20, 9);
+  Run();
+  const auto chord = [&](unsigned long keysym) {
+    user_->Key(kControl, true);
+    user_->Tap(keysym);
+    user_->Key(kControl, false);
+    Run();
+  };
+  chord('a');
+  chord('c');
+  const ChildRun out = RunXclip(driver_, xclip, {"-o", "-selection", "clipboard"}, true);
+  EXPECT_EQ(out.out, "Type here");
+  ASSERT_TRUE(XclipOwns(driver_, xclip, "pasted from xclip \xC3\xA9", "UTF8_STRING",
+                        [] { return IsClipboardFormatAvailable(CF_TEXT) != FALSE; }));
+  chord('a');
+  chord('v');
+  EXPECT_EQ(main_->GetItemText(demo::kEdit), u"pasted from xclip \u00E9");
+}
+
+// The list dialog's sorted list box takes a click, a key and the wheel on the server.
+TEST_F(DemoX11Test, TheListBoxTakesClicksKeysAndTheWheel) {
+  ASSERT_NE(main_, nullptr);
+  ClickControl(demo::kOpenListsButton, 20, 9);
+  Run();
+  demo::TDemoListsDialog* lists = app_->GetListsDialog();
+  ASSERT_NE(lists, nullptr);
+  ASSERT_TRUE(lists->IsWindowVisible());
+  ZARListBoxCtrl* sorted = lists->GetList(demo::kListsSorted);
+  ASSERT_NE(sorted, nullptr);
+  ZARRect window;
+  lists->GetWindowRect(&window);
+  const ZARRect list = lists->GetDlgItemRect(demo::kListsSorted);
+  const int row = sorted->GetItemHeight();
+  const POINT at{window.left + list.left + 30, window.top + list.top + 2 + row + row / 2};
+  // The pointer comes over from the main dialog first, as a person's would.
+  user_->MoveTo(at.x, at.y);
+  Run();
+  user_->Click(at.x, at.y);
+  Run();
+  EXPECT_EQ(sorted->GetCurSel(), 1);
+  user_->Tap(kDown);
+  Run();
+  EXPECT_EQ(sorted->GetCurSel(), 2);
+  user_->Button(5, true);  // the wheel, towards the user
+  user_->Button(5, false);
+  Run();
+  EXPECT_EQ(sorted->GetTopIndex(), 1);
+  EXPECT_NE(lists->GetChoiceText().find(u"Chosen: Amber Falcon"), std::u16string::npos);
 }
 
 }  // namespace
