@@ -62,10 +62,20 @@ inline __m128i Weights4(const uint8_t* coverage, const TextBlend& blend) {
 template <bool kModulate>
 inline void BlendTail(uint32_t* p, const uint8_t* coverage, size_t count, const TextBlend& blend,
                       __m128i colour) {
-  const uint8_t* w = blend.weight;
-  const __m128i t = _mm_setr_epi16(w[coverage[0]], count > 1 ? w[coverage[1]] : 0,
-                                   count > 2 ? w[coverage[2]] : 0, 0, 0, 0, 0, 0);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(t, _mm_setzero_si128())) == 0xFFFF) return;
+  __m128i t;
+  if (blend.identity) {
+    // The coverage bytes are the weights: widened from one word, tested as one.
+    uint32_t bytes = coverage[0];
+    if (count > 1) bytes |= static_cast<uint32_t>(coverage[1]) << 8;
+    if (count > 2) bytes |= static_cast<uint32_t>(coverage[2]) << 16;
+    if (bytes == 0) return;
+    t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), _mm_setzero_si128());
+  } else {
+    const uint8_t* w = blend.weight;
+    t = _mm_setr_epi16(w[coverage[0]], count > 1 ? w[coverage[1]] : 0,
+                       count > 2 ? w[coverage[2]] : 0, 0, 0, 0, 0, 0);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(t, _mm_setzero_si128())) == 0xFFFF) return;
+  }
   switch (count) {
     case 1: {
       const __m128i r = Blend4(_mm_cvtsi32_si128(static_cast<int>(p[0])), t, colour, kModulate);
