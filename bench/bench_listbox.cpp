@@ -81,6 +81,18 @@ struct Fixture {
   }
 };
 
+// The timed loop of the repaint benchmarks: one wheel step, down and up by turns, and the
+// dialog's repaint.
+void ScrollAndRepaint(benchmark::State& state, Fixture& f) {
+  f.bench.MoveTo(100, 100);
+  int step = -120;
+  for (auto _ : state) {
+    f.bench.Wheel(step);
+    f.dialog->UpdateWindow();
+    step = -step;
+  }
+}
+
 // range(0): the item count. One wheel step (down, or up at the end) and the repaint.
 void BM_RepaintAfterScroll(benchmark::State& state) {
   Fixture f;
@@ -93,13 +105,7 @@ void BM_RepaintAfterScroll(benchmark::State& state) {
   f.dialog->UpdateWindow();
   f.list->SetTopIndex(static_cast<int>(state.range(0) / 2));
   f.dialog->UpdateWindow();
-  f.bench.MoveTo(100, 100);
-  int step = -120;
-  for (auto _ : state) {
-    f.bench.Wheel(step);
-    f.dialog->UpdateWindow();
-    step = -step;
-  }
+  ScrollAndRepaint(state, f);
   state.counters["top"] = f.list->GetTopIndex();
 }
 BENCHMARK(BM_RepaintAfterScroll)->ArgName("items")->Arg(1000)->Arg(100000)
@@ -208,13 +214,7 @@ void BM_TreeRepaintAfterScroll(benchmark::State& state) {
   f.tree->Redraw();
   f.tree->SetTopIndex(f.tree->GetCount() / 2);
   f.dialog->UpdateWindow();
-  f.bench.MoveTo(100, 100);
-  int step = -120;
-  for (auto _ : state) {
-    f.bench.Wheel(step);
-    f.dialog->UpdateWindow();
-    step = -step;
-  }
+  ScrollAndRepaint(state, f);
   state.counters["rows"] = f.tree->GetCount();
 }
 BENCHMARK(BM_TreeRepaintAfterScroll)->ArgName("nodes")->Arg(1000)->Arg(100000)

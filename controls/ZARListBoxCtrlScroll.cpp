@@ -36,6 +36,27 @@ void TrackPointer(bool* inside, bool* hovering, const ZARRect& rect, ZARPoint po
   }
 }
 
+// The end of a nested bar's SetPosition: the list moved from `before` to `now` (-1: refused)
+// and repaints at once when it moved, then the bar takes the position and is shown at once.
+bool FinishMove(ZARScrollBarCtrl* bar, int before, int now, float value, bool clamp) {
+  if (now == -1) return true;
+  ZARDialog* dialog = bar->GetParentDialog();
+  if (now != before && dialog) dialog->UpdateWindow();
+  const bool result = bar->ZARScrollBarCtrl::SetPosition(value, clamp);
+  PaintAndCopy(bar);
+  return result;
+}
+
+// A move during a nested bar's thumb drag: the list follows the pointer, or goes back to where
+// the drag started when the pointer is far off. False when the bar is not being dragged.
+bool DragMove(ZARScrollBarCtrl* bar, bool farOff, float start, ZARPoint point) {
+  if (!bar->IsDragging()) return false;
+  bar->SetPosition(farOff ? start : bar->GetPositionFromPoint(point), true);
+  bar->Notify(ZARBaseScrollCtrl::NotifyChanging, nullptr);
+  PaintAndCopy(bar);
+  return true;
+}
+
 }  // namespace
 
 // --- vertical ----------------------------------------------------------------------------------
@@ -53,25 +74,13 @@ ZARListBoxCtrl::TListBoxVScroll::~TListBoxVScroll() = default;
 
 bool ZARListBoxCtrl::TListBoxVScroll::SetPosition(float value, bool clamp) {
   const int before = m_pListBox->GetTopIndex();
-  const int top = m_pListBox->SetTopIndex(Pixels(static_cast<double>(value) + 0.5));
-  if (top == -1) return true;
-  if (top != before && m_pParentDialog) m_pParentDialog->UpdateWindow();
-  const bool result = ZARVScrollBarCtrl::SetPosition(value, clamp);
-  PaintAndCopy(this);
-  return result;
+  return FinishMove(this, before, m_pListBox->SetTopIndex(Pixels(static_cast<double>(value) + 0.5)),
+                    value, clamp);
 }
 
 bool ZARListBoxCtrl::TListBoxVScroll::OnMouseMove(unsigned, ZARPoint point) {
-  if (m_bDragging) {
-    // Far to the left of the bar the list goes back to where the drag started.
-    if (point.x < m_rect.left - 20)
-      SetPosition(m_fDragStartPosition, true);
-    else
-      SetPosition(GetPositionFromPoint(point), true);
-    Notify(NotifyChanging, nullptr);
-    PaintAndCopy(this);
-    return false;
-  }
+  // Far to the left of the bar the list goes back to where the drag started.
+  if (DragMove(this, point.x < m_rect.left - 20, m_fDragStartPosition, point)) return false;
   ZARRect bar;
   GetBarRect(&bar);
   TrackPointer(&m_bPointerInside, &m_bHovering, m_rect, point);
@@ -95,24 +104,14 @@ ZARListBoxCtrl::TListBoxHScroll::~TListBoxHScroll() = default;
 
 bool ZARListBoxCtrl::TListBoxHScroll::SetPosition(float value, bool clamp) {
   const int before = m_pListBox->GetFirstTextPixel();
-  const int pixel = m_pListBox->SetFirstTextPixel(Pixels(static_cast<double>(value) + 0.5));
-  if (pixel != before && m_pParentDialog) m_pParentDialog->UpdateWindow();
-  const bool result = ZARHScrollBarCtrl::SetPosition(value, clamp);
-  PaintAndCopy(this);
-  return result;
+  return FinishMove(this, before,
+                    m_pListBox->SetFirstTextPixel(Pixels(static_cast<double>(value) + 0.5)), value,
+                    clamp);
 }
 
 bool ZARListBoxCtrl::TListBoxHScroll::OnMouseMove(unsigned, ZARPoint point) {
-  if (m_bDragging) {
-    // Far below the bar the list goes back to where the drag started.
-    if (point.y >= m_rect.bottom + 20)
-      SetPosition(m_fDragStartPosition, true);
-    else
-      SetPosition(GetPositionFromPoint(point), true);
-    Notify(NotifyChanging, nullptr);
-    PaintAndCopy(this);
-    return false;
-  }
+  // Far below the bar the list goes back to where the drag started.
+  if (DragMove(this, point.y >= m_rect.bottom + 20, m_fDragStartPosition, point)) return false;
   ZARRect bar;
   GetBarRect(&bar);
   TrackPointer(&m_bPointerInside, &m_bHovering, m_rect, point);
