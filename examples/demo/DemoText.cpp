@@ -9,6 +9,7 @@
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoSteps.h"
 #include "examples/demo/DemoTabs.h"
+#include "examples/demo/DemoUnits.h"
 #include "platform/win/constants.h"
 
 namespace zar::demo {
@@ -33,18 +34,6 @@ ZARMultiLineEditCtrl* NotesOf(TDemoApplication& app) {
 ZARComboBoxCtrl* ComboOf(TDemoApplication& app) {
   ZARDialog* tabs = app.GetTabsDialog();
   return tabs ? dynamic_cast<ZARComboBoxCtrl*>(tabs->GetControlFromID(kTabsColour)) : nullptr;
-}
-
-std::u16string ToText(const ZARString& s) {
-  std::u16string text;
-  for (int i = 0; i < s.GetLength(); ++i) text.push_back(static_cast<char16_t>(s[i]));
-  return text;
-}
-
-std::u16string Number(int n) {
-  std::u16string text;
-  for (char c : std::to_string(n)) text.push_back(static_cast<char16_t>(c));
-  return text;
 }
 
 // The notes' line count and the number of lines scrolled out above.

@@ -132,7 +132,11 @@ TEST_F(MultiLineTest, EnterMakesALineWithTheMultiLineFlagOrShiftAndElseGoesToThe
   FocusAtEnd(ml);
   Key(VK_RETURN);
   Type(u"again");
-  EXPECT_EQ(Text(ml), "hello world\nagain") << "no carriage return from the key's character";
+  EXPECT_EQ(Text(ml), "hello world\nagain");
+  // The characters the platform makes of Enter, Tab and Escape are not text (an X server sends
+  // Return's carriage return after the key; the Xvfb demo test types through it).
+  for (unsigned c : {13u, 9u, 27u}) EXPECT_FALSE(ml->OnChar(c, 1, 0));
+  EXPECT_EQ(Text(ml), "hello world\nagain");
   EXPECT_EQ(ml->GetNbLines(-1), 2);
   EXPECT_EQ(TextChanges(), 6) << "the line feed and five letters";
   ZARMultiLineEditCtrl* plain = Multi(6);
