@@ -1,7 +1,7 @@
 // The demo host on a real X server: a person's clicks and keys (XTest) reach its main dialog's
 // controls and handlers, and the server shows exactly the dialog's own pixels; its edit field
-// copies to and pastes from another client (xclip), its list box takes clicks, keys and the
-// wheel.
+// copies to and pastes from another client (xclip), its slider follows a drag and keys, its list
+// box takes clicks, keys and the wheel.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +24,7 @@ namespace zar::x11test {
 namespace {
 
 // Key symbols.
-constexpr unsigned long kEscape = 0xFF1B, kControl = 0xFFE3, kDown = 0xFF54;
+constexpr unsigned long kEscape = 0xFF1B, kControl = 0xFFE3, kDown = 0xFF54, kLeft = 0xFF51;
 
 class DemoX11Test : public X11Test {
  protected:
@@ -204,6 +204,31 @@ TEST_F(DemoX11Test, TheEditFieldCopiesToAndPastesFromAnotherClient) {
   chord('a');
   chord('v');
   EXPECT_EQ(main_->GetItemText(demo::kEdit), u"pasted from xclip \u00E9");
+}
+
+// The demo's slider follows a drag from anywhere on it, then the Left key steps it down.
+TEST_F(DemoX11Test, TheSliderFollowsADragAndTheKeys) {
+  ASSERT_NE(main_, nullptr);
+  const float before = main_->GetDlgItemPosition(demo::kSlider);
+  ZARRect window;
+  main_->GetWindowRect(&window);
+  const ZARRect slider = main_->GetDlgItemRect(demo::kSlider);
+  const int x = window.left + slider.left + 150, y = window.top + slider.top + 12;
+  user_->MoveTo(x, y);
+  Run();
+  user_->Button(1, true);
+  Run();
+  for (int dx = 20; dx <= 100; dx += 20) {
+    user_->MoveTo(x - dx, y);
+    Run();
+  }
+  user_->Button(1, false);
+  Run();
+  const float dragged = main_->GetDlgItemPosition(demo::kSlider);
+  EXPECT_LT(dragged, before);
+  user_->Tap(kLeft);
+  Run();
+  EXPECT_LT(main_->GetDlgItemPosition(demo::kSlider), dragged);
 }
 
 // The list dialog's sorted list box takes a click, a key and the wheel on the server.
