@@ -19,6 +19,7 @@
 #include "foundation/ZARSize.h"
 #include "foundation/ZARString.h"
 #include "foundation/ZARStringPool.h"
+#include "foundation/ZARText.h"
 #include "foundation/ZARWin32.h"
 
 // Streams and chunk records.

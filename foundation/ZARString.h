@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "platform/win/types.h"
 
@@ -58,6 +59,12 @@ class ZARString {
   ZARString(const char* text);
   ZARString(const unsigned char* text);
   ZARString(const char* text, int bytes);  // exactly that many bytes; bytes <= 0: empty
+  // UTF-8 text, whatever the code page: 0-terminated when bytes < 0, else exactly that many
+  // bytes. Characters past U+FFFF become surrogate pairs; each malformed or cut-short sequence
+  // becomes one U+FFFD. Null gives an empty string.
+  static ZARString FromUtf8(const char* text, int bytes = -1);
+  // The string as UTF-8; a lone surrogate becomes U+FFFD.
+  std::string ToUtf8() const;
   ~ZARString();
 
   ZARString& operator=(const ZARString& other);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/ZARString.h"
+#include "foundation/ZARText.h"
 #include "tests/foundation/ZARStringTestText.h"
 
 namespace {
@@ -361,6 +362,60 @@ TEST(ZARString, ByteForByteCopies) {
   SBCSToUnicode(nullptr, units);
   EXPECT_EQ(units[0], 0);
   UnicodeToSBCS(W(u"x"), nullptr);  // nothing to write to
+}
+
+}  // namespace
+
+namespace {
+
+// UTF-8 in both directions: every length of sequence, supplementary characters as surrogate
+// pairs, and each malformed or cut-short sequence as one U+FFFD without reading past the count.
+TEST(ZARString, Utf8ConvertsBothWaysAndReplacesWhatIsMalformed) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"", u""},
+      {"plain", u"plain"},
+      {"Gr\xC3\xB6\xC3\x9F" "e", u"Gr\u00F6\u00DFe"},
+      {"\xE2\x80\xA6\xE4\xB8\xAD", u"\u2026\u4E2D"},
+      {"\xF0\x9F\x98\x80!", u"\U0001F600!"},
+      {"a\x80" "b", u"a\uFFFDb"},                // a stray continuation byte
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},             // an overlong '/': neither byte begins a form
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},   // overlong three-byte form
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},   // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\xE4\xB8", u"\uFFFD"},                   // cut short at the end: one replacement
+      {"\xE4\xB8x", u"\uFFFDx"},                 // broken by an ASCII byte
+      {"\xFF", u"\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    const ZARString counted = ZARString::FromUtf8(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(Text(counted), c.text) << c.bytes;
+    EXPECT_EQ(Text(ZARString::FromUtf8(c.bytes.c_str())), c.text) << c.bytes;
+  }
+  // Well-formed text comes back as the same bytes.
+  for (const char* good : {"plain", "Gr\xC3\xB6\xC3\x9F" "e", "\xE2\x80\xA6\xE4\xB8\xAD",
+                           "\xF0\x9F\x98\x80!"})
+    EXPECT_EQ(ZARString::FromUtf8(good).ToUtf8(), good);
+  // A count stops the conversion inside a sequence, and embedded 0 bytes count.
+  EXPECT_EQ(Text(ZARString::FromUtf8("\xC3\xB6", 1)), u"\uFFFD");
+  EXPECT_EQ(Text(ZARString::FromUtf8("a\0b", 3)), std::u16string(u"a\0b", 3));
+  EXPECT_TRUE(ZARString::FromUtf8(nullptr).IsEmpty());
+  EXPECT_TRUE(ZARString::FromUtf8("abc", 0).IsEmpty());
+  // Lone surrogates have no UTF-8 form.
+  const ZARString lone(W(u"\xD800x\xDC00"));
+  EXPECT_EQ(lone.ToUtf8(), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+}
+
+// char16_t literals pass where text is taken, copied, and null stays empty.
+TEST(ZARString, ZARTextPassesChar16Literals) {
+  const ZARString s(ZARText(u"Gr\u00F6\u00DFe \u4E2D"));
+  EXPECT_EQ(Text(s), u"Gr\u00F6\u00DFe \u4E2D");
+  EXPECT_EQ(ZARText(std::u16string(u"abc")).GetLength(), 3);
+  EXPECT_EQ(ZARText(static_cast<const char16_t*>(nullptr)).c_str()[0], 0);
+  EXPECT_EQ(s.Compare(ZARText(u"Gr\u00F6\u00DFe \u4E2D")), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tools/zarrc/ScriptPrinter.h"
 #include "tools/zarrc/SetReader.h"
 #include "tools/zarrc/SetWriter.h"
+#include "tools/zarrc/StringCoverage.h"
 
 namespace {
 
@@ -167,6 +168,45 @@ TEST(ZarrcFonts, PrintedScriptReadsBackAsTheSameFonts) {
     EXPECT_EQ(a.extended, b.extended);
     EXPECT_EQ(a.record, b.record);
   }
+}
+
+// Strings that use characters no font of the set draws are named: a character the face lacks
+// is stored as a copy of '?', and the extended tables count only under language 3.
+TEST(ZarrcFonts, StringsWithCharactersNoFontDrawsAreReported) {
+  const std::string strings =
+      "STRINGTABLE { 1 \"Hello, world? \\t\" 2 \"\u03a9mega\" 3 \"\u4e2d\u6587\" }\n";
+  struct Case {
+    std::string fonts;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"LANGUAGE 1\nFONT 0 \"" + kSans + "\" 13\n",
+       {"string 2 uses U+03A9, which no font of the set draws",
+        "string 3 uses U+4E2D, U+6587, which no font of the set draws"}},
+      // The CJK face has the ideographs, but language 1 never reads its extended tables.
+      {"LANGUAGE 1\nFONT 0 \"" + kSans + "\" 13\nFONT 1 \"" + kCjk + "\" 11 EXTENDED\n",
+       {"string 2 uses U+03A9, which no font of the set draws",
+        "string 3 uses U+4E2D, U+6587, which no font of the set draws"}},
+      // Under language 3 the Latin face's extended tables hold only stand-ins...
+      {"LANGUAGE 3\nFONT 0 \"" + kSans + "\" 13 EXTENDED\n",
+       {"string 2 uses U+03A9, which no font of the set draws",
+        "string 3 uses U+4E2D, U+6587, which no font of the set draws"}},
+      // ...and the CJK face draws both ideographs; no font draws the Greek letter.
+      {"LANGUAGE 3\nFONT 0 \"" + kSans + "\" 13\nFONT 1 \"" + kCjk + "\" 11 EXTENDED\n",
+       {"string 2 uses U+03A9, which no font of the set draws"}},
+      // A set without fonts takes them from elsewhere.
+      {"LANGUAGE 1\n", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindUndrawnCharacters(Parse(c.fonts + strings)), c.expected) << c.fonts;
+  // Many characters: eight are named, the rest counted.
+  const ResourceSet many = Parse("LANGUAGE 1\nFONT 0 \"" + kSans +
+                                 "\" 13\nSTRINGTABLE { 7 \"\u0391\u0392\u0393\u0394\u0395\u0396"
+                                 "\u0397\u0398\u0399\u039a\u0391\" }\n");
+  EXPECT_EQ(FindUndrawnCharacters(many),
+            std::vector<std::string>{"string 7 uses U+0391, U+0392, U+0393, U+0394, U+0395, "
+                                     "U+0396, U+0397, U+0398 and 2 more, which no font of the "
+                                     "set draws"});
 }
 
 class ZarrcFontTool : public ::testing::Test {
@@ -354,6 +394,15 @@ TEST_F(ZarrcFontTool, DamagedFontFilesAreReportedAndDamagedRecordsRefused) {
         std::string(k.problem).substr(std::string("set.zrf: font 0: ").size());
     EXPECT_NE(err.find("is not a sound font record: " + reason), std::string::npos) << err;
   }
+}
+
+TEST_F(ZarrcFontTool, UndrawnCharactersAreWarnedAboutAndTheSetIsStillWritten) {
+  std::ofstream(Path("greek.zrc")) << "LANGUAGE 1\nFONT 0 \"" << kSans
+                                   << "\" 13\nSTRINGTABLE { 0 \"OK\" 5 \"\\u03a9\" }\n";
+  std::string err;
+  ASSERT_EQ(Run("greek.zrc -o greek", &err), 0) << err;
+  EXPECT_EQ(err, "greek.zrc: warning: string 5 uses U+03A9, which no font of the set draws\n");
+  EXPECT_FALSE(ReadText(Path("greek.zrs")).empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tools/zarrc/ScriptPrinter.h"
 #include "tools/zarrc/SetReader.h"
 #include "tools/zarrc/SetWriter.h"
+#include "tools/zarrc/StringCoverage.h"
 #include "zargui_version.h"
 
 namespace {
@@ -44,6 +45,9 @@ int Compile(const std::string& script, const std::string& base) {
     std::fprintf(stderr, "%s\n", error.ToString().c_str());
     return 1;
   }
+  // Warnings only: the set is still written, since a font may be added later.
+  for (const std::string& warning : zar::rc::FindUndrawnCharacters(set))
+    std::fprintf(stderr, "%s: warning: %s\n", script.c_str(), warning.c_str());
   zar::rc::SetImage image;
   std::string message;
   if (!zar::rc::BuildSetImage(set, &image, &message)) {
