@@ -4,6 +4,7 @@
 #   scripts/deps.sh tests    the test command (scripts/test.sh): tests, X11 tests, fuzzing, the
 #                            installed package and its consumer
 #   scripts/deps.sh bench    the release preset with the benchmarks
+#   scripts/deps.sh docs     the API reference (the `docs` target, Doxygen)
 #   scripts/deps.sh          all of them
 set -euo pipefail
 
@@ -14,18 +15,20 @@ library=(cmake ninja-build g++ libx11-dev libxext-dev)
 demo=("${library[@]}" libpng-dev libfreetype-dev fonts-dejavu-core)
 # zarrc (FreeType, libpng), GoogleTest, clang for the fuzz targets and the consumer's second
 # compiler, pkg-config for the consumer, XTest/XFixes and Xvfb for the X11 tests, xclip as the
-# other X client of the clipboard tests, and the fonts the test fixtures are rasterised from.
+# other X client of the clipboard tests, the fonts the test fixtures are rasterised from, and
+# Doxygen, since the test command also builds the API reference.
 tests=("${demo[@]}" clang pkg-config libgtest-dev libgmock-dev libxtst-dev
-       libxfixes-dev xvfb xauth xclip fonts-dejavu-core fonts-wqy-microhei)
+       libxfixes-dev xvfb xauth xclip fonts-dejavu-core fonts-wqy-microhei doxygen)
 # Google Benchmark, and pixman as the yardstick of the drawing benchmarks.
 bench=("${tests[@]}" libbenchmark-dev libpixman-1-dev)
 
 case "${1:-all}" in
   demo) packages=("${demo[@]}") ;;
   tests) packages=("${tests[@]}") ;;
+  docs) packages=(cmake ninja-build doxygen) ;;
   bench | all) packages=("${bench[@]}") ;;
   *)
-    echo "usage: $0 [demo|tests|bench]" >&2
+    echo "usage: $0 [demo|tests|bench|docs]" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,8 @@ jobs=${ZAR_JOBS:-$(nproc)}
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --timeout 600
+# The API reference builds from the public headers (undocumented classes are listed, not fatal).
+cmake --build --preset asan --target docs
 # The fuzz targets (clang, ASan and UBSan), each for a few seconds on its checked-in corpus.
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
