@@ -53,6 +53,7 @@ ZARControl::ZARControl(ZARDialog* dialog, FILE* file, int defaultAlign) : m_pPar
   if (m_pParentDialog) {
     m_pParentDialog->AddControl(this);
     m_bRegistered = true;
+    m_bUnfinished = true;
   }
 }
 
@@ -89,6 +90,7 @@ ZARControl* ZARControl::CreateFromResource(ZARDialog* dialog, FILE* file) {
 }
 
 ZARControl* ZARControl::Finished(ZARControl* control) {
+  if (control) control->m_bUnfinished = false;
   if (!control || !control->m_bRecordBroken) return control;
   if (control->m_bRegistered && control->m_pParentDialog)
     control->m_pParentDialog->RemoveControl(control);
@@ -141,7 +143,10 @@ bool ZARControl::ReadText(FILE* file, ZARString* text) {
   return true;
 }
 
-ZARControl::~ZARControl() = default;
+ZARControl::~ZARControl() {
+  // Only a control whose constructor did not complete: its dialog is still being loaded.
+  if (m_bUnfinished && m_bRegistered && m_pParentDialog) m_pParentDialog->RemoveControl(this);
+}
 
 void ZARControl::SetupControl() {}
 void ZARControl::DestroyControl() {}

@@ -170,4 +170,7 @@ class ZARControl {
  private:
   bool m_bRecordBroken = false;
   bool m_bRegistered = false;  // in its dialog's list by the reading constructor
+  // Registered, and Finished has not yet seen it: a derived constructor may still throw (an
+  // exhausted heap), and then the destructor takes the control out of its dialog's list.
+  bool m_bUnfinished = false;
 };

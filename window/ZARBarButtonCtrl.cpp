@@ -1,6 +1,7 @@
 #include "window/ZARBarButtonCtrl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/ZARApplication.h"
 #include "controls/TControlLinks.h"
@@ -127,14 +128,16 @@ namespace zar::links {
 
 ZARControl* NewCloseButton(ZARDialog* dialog, const ZARRect& rect) {
   if (!dialog) return nullptr;
-  auto* button = new ZARIconButtonCtrl(dialog, ZARDialog::IdClose, rect, kCloseIcon, 0, false,
-                                       kClosePlate);
+  // Owned here until the dialog holds it, so that a failure on the way (an exhausted heap)
+  // leaks nothing.
+  std::unique_ptr<ZARIconButtonCtrl> button(new ZARIconButtonCtrl(
+      dialog, ZARDialog::IdClose, rect, kCloseIcon, 0, false, kClosePlate));
   // Kept at the right edge when the dialog is resized.
   button->SetFlags(button->GetFlags() | 0x4000);
   button->MarkForRedraw();
   button->SetTooltip(StringOf(kCloseTooltip));
-  dialog->AddControl(button);
-  return button;
+  dialog->AddControl(button.get());
+  return button.release();
 }
 
 void BuildDialogBar(ZARDialog* dialog, ZARTrueColorDC* dc) {
@@ -167,10 +170,11 @@ void BuildDialogBar(ZARDialog* dialog, ZARTrueColorDC* dc) {
       Stack(dc, end, right, y);
     else
       Stretch(dc, end, right, rect.top, rect.bottom);
-    auto* button =
-        new ZARBarButtonCtrl(dialog, b.id, rect, b.icon, background, end, barPosition);
-    button->SetTooltip(StringOf(b.tooltip));
-    dialog->AddControl(button);
+    std::unique_ptr<ZARBarButtonCtrl> owned(
+        new ZARBarButtonCtrl(dialog, b.id, rect, b.icon, background, end, barPosition));
+    owned->SetTooltip(StringOf(b.tooltip));
+    dialog->AddControl(owned.get());
+    ZARBarButtonCtrl* button = owned.release();
     button->PaintFullControl(dc);
     y = rect.top;
     ++slot;

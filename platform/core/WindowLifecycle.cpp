@@ -1,6 +1,7 @@
 // Window classes, creation and destruction, window longs and window text.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <strings.h>
 
 #include "platform/core/CoreState.h"
@@ -156,75 +157,85 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
   w->thread = std::this_thread::get_id();
   Window* raw = w.get();
   State().windows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(w);
-  {
-    std::lock_guard<std::mutex> lock(State().queueMutex);
-    State().liveWindows[reinterpret_cast<uintptr_t>(hwnd)] = std::this_thread::get_id();
-  }
-  if (child) {
-    auto& kids = Find(parent)->children;
-    kids.insert(kids.begin(), hwnd);
-  } else {
-    // The windows a topmost window owns are topmost too, so that they stay above it.
-    if (Window* o = Find(owner); o && (o->exStyle & WS_EX_TOPMOST)) raw->exStyle |= WS_EX_TOPMOST;
-    InsertTopLevel(hwnd, (raw->exStyle & WS_EX_TOPMOST) != 0);
-    raw->backing.Resize(NativeId(hwnd), width, height);
-    Drv().createWindow(NativeId(hwnd), NativeDescOf(hwnd));
-    raw->nativeCreated = true;
-    RestackNative(hwnd);
-  }
+  // From here the window exists: an exception from a window procedure or an allocation (the
+  // heap exhausted) must not leave it behind without an owner.
+  auto finish = [&]() -> HWND {
+    {
+      std::lock_guard<std::mutex> lock(State().queueMutex);
+      State().liveWindows[reinterpret_cast<uintptr_t>(hwnd)] = std::this_thread::get_id();
+    }
+    if (child) {
+      auto& kids = Find(parent)->children;
+      kids.insert(kids.begin(), hwnd);
+    } else {
+      // The windows a topmost window owns are topmost too, so that they stay above it.
+      if (Window* o = Find(owner); o && (o->exStyle & WS_EX_TOPMOST)) raw->exStyle |= WS_EX_TOPMOST;
+      InsertTopLevel(hwnd, (raw->exStyle & WS_EX_TOPMOST) != 0);
+      raw->backing.Resize(NativeId(hwnd), width, height);
+      Drv().createWindow(NativeId(hwnd), NativeDescOf(hwnd));
+      raw->nativeCreated = true;
+      RestackNative(hwnd);
+    }
 
-  auto& hooks = State().createHooks;
-  auto hook = hooks.find(std::this_thread::get_id());
-  if (hook != hooks.end()) {
-    auto [fn, ctx] = hook->second;
-    hooks.erase(hook);
-    if (fn) fn(hwnd, ctx);
-  }
+    auto& hooks = State().createHooks;
+    auto hook = hooks.find(std::this_thread::get_id());
+    if (hook != hooks.end()) {
+      auto [fn, ctx] = hook->second;
+      hooks.erase(hook);
+      if (fn) fn(hwnd, ctx);
+    }
 
-  CREATESTRUCTA cs{};
-  cs.lpCreateParams = param;
-  cs.hInstance = instance;
-  cs.hMenu = child ? nullptr : menuOrId;
-  cs.hwndParent = child ? parent : owner;
-  cs.cx = width;
-  cs.cy = height;
-  cs.x = x;
-  cs.y = y;
-  cs.style = static_cast<LONG>(style);
-  cs.lpszName = nameA;
-  cs.lpszClass = className;
-  cs.dwExStyle = exStyle;
-  if (!CallProc(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (Find(hwnd)) SendNcDestroy(hwnd);
-    return nullptr;
+    CREATESTRUCTA cs{};
+    cs.lpCreateParams = param;
+    cs.hInstance = instance;
+    cs.hMenu = child ? nullptr : menuOrId;
+    cs.hwndParent = child ? parent : owner;
+    cs.cx = width;
+    cs.cy = height;
+    cs.x = x;
+    cs.y = y;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = nameA;
+    cs.lpszClass = className;
+    cs.dwExStyle = exStyle;
+    if (!CallProc(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+      if (Find(hwnd)) SendNcDestroy(hwnd);
+      return nullptr;
+    }
+    if (!Find(hwnd)) return nullptr;
+    // A top-level window created with a menu has its bar from here on (the platform's
+    // WM_NCCALCSIZE comes between WM_NCCREATE and WM_CREATE).
+    if (!child && menuOrId && !AttachMenuAtCreation(hwnd, menuOrId)) {
+      DestroyWindow(hwnd);
+      return nullptr;
+    }
+    if (!Find(hwnd)) return nullptr;
+    if (CallProc(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+      DestroyWindow(hwnd);
+      return nullptr;
+    }
+    if (!Find(hwnd)) return nullptr;
+    if (!child) SyncNativeStyle(hwnd);  // the size limits its WM_GETMINMAXINFO answers
+    if (!Find(hwnd)) return nullptr;
+    CallProc(hwnd, WM_SIZE, SIZE_RESTORED,
+             MAKELPARAM(Find(hwnd)->ClientWidth(), Find(hwnd)->ClientHeight()));
+    if (!Find(hwnd)) return nullptr;
+    CallProc(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (!Find(hwnd)) return nullptr;
+    if (style & WS_MAXIMIZE)
+      ShowWindow(hwnd, (style & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_HIDE);
+    else if (style & WS_MINIMIZE)
+      ShowWindow(hwnd, (style & WS_VISIBLE) ? SW_SHOWMINIMIZED : SW_HIDE);
+    else if (style & WS_VISIBLE)
+      ShowWindow(hwnd, SW_SHOW);
+    return Find(hwnd) ? hwnd : nullptr;
+  };
+  try {
+    return finish();
+  } catch (...) {
+    if (Find(hwnd)) DestroyWindow(hwnd);
+    throw;
   }
-  if (!Find(hwnd)) return nullptr;
-  // A top-level window created with a menu has its bar from here on (the platform's
-  // WM_NCCALCSIZE comes between WM_NCCREATE and WM_CREATE).
-  if (!child && menuOrId && !AttachMenuAtCreation(hwnd, menuOrId)) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!Find(hwnd)) return nullptr;
-  if (CallProc(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!Find(hwnd)) return nullptr;
-  if (!child) SyncNativeStyle(hwnd);  // the size limits its WM_GETMINMAXINFO answers
-  if (!Find(hwnd)) return nullptr;
-  CallProc(hwnd, WM_SIZE, SIZE_RESTORED,
-           MAKELPARAM(Find(hwnd)->ClientWidth(), Find(hwnd)->ClientHeight()));
-  if (!Find(hwnd)) return nullptr;
-  CallProc(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
-  if (!Find(hwnd)) return nullptr;
-  if (style & WS_MAXIMIZE)
-    ShowWindow(hwnd, (style & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_HIDE);
-  else if (style & WS_MINIMIZE)
-    ShowWindow(hwnd, (style & WS_VISIBLE) ? SW_SHOWMINIMIZED : SW_HIDE);
-  else if (style & WS_VISIBLE)
-    ShowWindow(hwnd, SW_SHOW);
-  return Find(hwnd) ? hwnd : nullptr;
 }
 
 }  // namespace
@@ -318,29 +329,50 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || w->destroying || hwnd == State().desktop) return FALSE;  // the desktop stays
+  // A handler that throws (an exhausted heap) must not leave the window half destroyed: every
+  // step still runs, and the first exception is passed on once the window is gone.
+  std::exception_ptr failure;
+  auto step = [&failure](auto&& action) {
+    try {
+      action();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
   if (!w->parent) {
     // Owned windows go first, as on the platform.
     std::vector<HWND> owned;
     for (HWND top : State().topLevels)
       if (Window* o = Find(top); o && o->owner == hwnd) owned.push_back(top);
-    for (HWND o : owned) DestroyWindow(o);
+    for (HWND o : owned) step([o] { DestroyWindow(o); });
     w = Find(hwnd);
-    if (!w || w->destroying) return FALSE;
+    if (!w || w->destroying) {
+      if (failure) std::rethrow_exception(failure);
+      return FALSE;
+    }
   }
   MarkDestroying(hwnd);
   auto& st = State();
-  if (st.capture && SubtreeContains(hwnd, st.capture)) ReleaseCapture();
-  if (Find(hwnd) && (Find(hwnd)->style & WS_VISIBLE))
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (st.focus && SubtreeContains(hwnd, st.focus)) {
-    HWND parent = Find(hwnd) ? Find(hwnd)->parent : nullptr;
-    SetFocus(parent);
-  }
-  if (st.active == hwnd) ActivateNextWindow(hwnd);
-  if (!Find(hwnd)) return TRUE;
-  SendDestroy(hwnd);
-  SendNcDestroy(hwnd);
+  step([&] {
+    if (st.capture && SubtreeContains(hwnd, st.capture)) ReleaseCapture();
+  });
+  step([&] {
+    if (Find(hwnd) && (Find(hwnd)->style & WS_VISIBLE))
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  step([&] {
+    if (st.focus && SubtreeContains(hwnd, st.focus)) {
+      HWND parent = Find(hwnd) ? Find(hwnd)->parent : nullptr;
+      SetFocus(parent);
+    }
+  });
+  step([&] {
+    if (st.active == hwnd) ActivateNextWindow(hwnd);
+  });
+  if (Find(hwnd)) step([&] { SendDestroy(hwnd); });
+  if (Find(hwnd)) step([&] { SendNcDestroy(hwnd); });
+  if (failure) std::rethrow_exception(failure);
   return TRUE;
 }
 

@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -74,7 +76,21 @@ inline std::set<unsigned>& ClaimedTags() {
   static std::set<unsigned> tags;
   return tags;
 }
+// How many objects each live table holds, by tag (guarded by TagMutex).
+inline std::map<unsigned, std::function<size_t()>>& TableSizes() {
+  static std::map<unsigned, std::function<size_t()>> sizes;
+  return sizes;
+}
 }  // namespace detail
+
+// The live objects of every handle table, by tag: tests compare them before and after a run to
+// find handles that were never closed.
+inline std::map<unsigned, size_t> LiveHandleCounts() {
+  std::lock_guard<std::mutex> lock(detail::TagMutex());
+  std::map<unsigned, size_t> counts;
+  for (const auto& entry : detail::TableSizes()) counts[entry.first] = entry.second();
+  return counts;
+}
 
 template <typename T>
 class HandleTable {
@@ -85,10 +101,17 @@ class HandleTable {
     std::lock_guard<std::mutex> lock(detail::TagMutex());
     if (!detail::ClaimedTags().insert(tag).second)
       throw std::logic_error("HandleTable: tag already used by another table");
+    try {
+      detail::TableSizes()[tag] = [this] { return Size(); };
+    } catch (...) {
+      detail::ClaimedTags().erase(tag);
+      throw;
+    }
   }
   ~HandleTable() {
     std::lock_guard<std::mutex> lock(detail::TagMutex());
     detail::ClaimedTags().erase(tag_);
+    detail::TableSizes().erase(tag_);
   }
   HandleTable(const HandleTable&) = delete;
   HandleTable& operator=(const HandleTable&) = delete;
