@@ -4,6 +4,7 @@
 #include "controls/ZARListBoxCtrl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/ZARApplication.h"
 #include "controls/ZARControlFactory.h"
@@ -90,8 +91,11 @@ ZARListBoxCtrl::ZARListBoxCtrl(ZARControl* old) : ZARControl(old) {
 void ZARListBoxCtrl::Init() {
   m_selection.Add(-1);
   SetItemHeight(m_pFont ? m_pFont->GetFontHeight() + 1 : 1);
-  m_pVScroll = new TListBoxVScroll(this);
-  m_pHScroll = new TListBoxHScroll(this);
+  // Owned here until both exist: a constructor that throws runs no destructor.
+  std::unique_ptr<TListBoxVScroll> vertical(new TListBoxVScroll(this));
+  std::unique_ptr<TListBoxHScroll> horizontal(new TListBoxHScroll(this));
+  m_pVScroll = vertical.release();
+  m_pHScroll = horizontal.release();
 }
 
 void ZARListBoxCtrl::SwapInvertedListRect() {
