@@ -277,6 +277,11 @@ class X11Driver : public platform::Driver {
   platform::NativeWindowId focusLost_ = 0;
   // Activation asked for before the window was viewable; applied when it is mapped.
   platform::NativeWindowId pendingFocus_ = 0;
+  // Our last request that moved the focus, and the window it went to. A FocusIn the server made
+  // before handling that request is stale: acting on it would ask for the focus back and start
+  // two windows passing it between them for ever.
+  unsigned long focusRequestSerial_ = 0;
+  XId focusRequested_ = 0;
 
   // Pointer.
   std::map<int, XId> cursors_;

@@ -159,6 +159,9 @@ void X11Driver::handleEvent(XEvent& event) {
     }
     case FocusIn:
       if (!IsRealFocusChange(event.xfocus)) return;
+      if (focusRequestSerial_ != 0 && w->xwin != focusRequested_ &&
+          static_cast<long>(event.xfocus.serial - focusRequestSerial_) < 0)
+        return;  // superseded by the focus we asked for since
       setInputContextFocus(*w, true);
       focusLost_ = 0;  // focus moved between our windows: the application keeps it
       core::InputFocus(id, true);

@@ -231,6 +231,8 @@ void X11Driver::activateWindow(platform::NativeWindowId id) {
 }
 
 void X11Driver::applyFocus(WindowState& w) {
+  focusRequestSerial_ = NextRequest(display_);
+  focusRequested_ = w.xwin;
   if (!w.overrideRedirect && windowManagerRunning()) {
     XEvent event{};
     event.xclient.type = ClientMessage;
