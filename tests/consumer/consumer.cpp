@@ -235,9 +235,9 @@ int main() {
   // The frame: menu bar, status bar and view, then File > Say hello clicked.
   auto* frame = new ConsumerFrame;  // deleted with its window
   app.SetFrameWnd(frame);
-  Check(frame->IsWindow(), "the frame was not created");
   frame->SetWindowPos(nullptr, 0, 0, 480, 300, SWP_NOZORDER);
   frame->ShowWindow(SW_SHOW);
+  Check(frame->IsWindow(), "the frame was not created");
   bench.Pump();
   Check(frame->GetChild() && frame->GetChild()->IsWindowVisible(), "the frame's view is not shown");
   ZARStatusBar* status = frame->GetStatusBar();
