@@ -15,6 +15,7 @@ ZAR_CONTROL_FAMILY(TreeListBox) {
 namespace {
 
 constexpr float kTextIntensity = 0.7f;
+constexpr unsigned kLeft = 0x25, kRight = 0x27, kAdd = 0x6B, kSubtract = 0x6D;
 
 // Parts of picture 123.
 enum { kVertical = 0, kBranch = 1, kBoxEmpty = 2, kBoxCollapsed = 3, kBoxExpanded = 4,
@@ -330,6 +331,68 @@ bool ZARTreeListBox::OnLButtonDown(unsigned flags, ZARPoint point) {
     }
   }
   return ZARListBoxCtrl::OnLButtonDown(flags, point);
+}
+
+bool ZARTreeListBox::ExpandCurrent() {
+  ZARTreeListBoxLine* item = GetItem(m_nCurrentItem);
+  if (!item || !item->IsNode()) return false;
+  auto* node = static_cast<ZARTreeListBoxNode*>(item);
+  if (node->IsEmpty() || node->IsExpanded()) return false;
+  // The rows above the node do not change: the current row still shows it.
+  node->ToggleExpanded();
+  FillListItem();
+  MarkForRedraw();
+  return true;
+}
+
+bool ZARTreeListBox::CollapseCurrent() {
+  const int row = m_nCurrentItem;
+  ZARTreeListBoxLine* item = GetItem(row);
+  if (!item) return false;
+  if (item->IsNode() && static_cast<ZARTreeListBoxNode*>(item)->IsExpanded()) {
+    static_cast<ZARTreeListBoxNode*>(item)->ToggleExpanded();
+    FillListItem();
+    MarkForRedraw();
+    return true;
+  }
+  // The parent is the nearest row above at one level less.
+  const int level = GetRowLevel(row);
+  int parent = row - 1;
+  while (parent >= 0 && GetRowLevel(parent) != level - 1) --parent;
+  if (level <= 0 || parent < 0) return false;
+  if (parent < m_nTopIndex) m_nTopIndex = parent;
+  if (IsMultipleSelection()) {
+    DeselectAll();
+    SetUserSelection(parent, true, nullptr);
+  } else {
+    ZARListBoxCtrl::SetCurSel(parent);
+  }
+  m_pVScroll->SetPosition(static_cast<float>(m_nTopIndex), true);
+  InvalidatePaintCache();
+  MarkForRedraw();
+  return true;
+}
+
+bool ZARTreeListBox::OnKeyDown(unsigned key, unsigned repeatCount, unsigned flags) {
+  m_nHandledChar = 0;
+  bool handled = false;
+  if (key == kRight || key == kAdd)
+    handled = ExpandCurrent();
+  else if (key == kLeft || key == kSubtract)
+    handled = CollapseCurrent();
+  if (!handled) return ZARListBoxCtrl::OnKeyDown(key, repeatCount, flags);
+  if (key == kAdd) m_nHandledChar = '+';
+  if (key == kSubtract) m_nHandledChar = '-';
+  return false;
+}
+
+bool ZARTreeListBox::OnChar(unsigned character, unsigned repeatCount, unsigned flags) {
+  const unsigned handled = m_nHandledChar;
+  m_nHandledChar = 0;
+  if (character == handled) return false;
+  if (character == '+') return !ExpandCurrent();
+  if (character == '-') return !CollapseCurrent();
+  return ZARListBoxCtrl::OnChar(character, repeatCount, flags);
 }
 
 void ZARTreeListBox::PaintControl(ZARTrueColorDC* dc) { ZARListBoxCtrl::PaintControl(dc); }

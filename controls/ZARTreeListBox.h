@@ -3,7 +3,9 @@
 // with connector pictures, an expand box for nodes, an icon and its text. The tree lives in item
 // objects the control owns; the list box underneath sees only the flat sequence of visible rows,
 // rebuilt from the tree after every structural change (FillListItem). Selection, keys,
-// scrolling and notifications are the list box's, by row.
+// scrolling and notifications are the list box's, by row, except the tree's own keys: Right and
+// '+' expand the current row's collapsed node, Left and '-' collapse its expanded node or else
+// select its parent row.
 //
 // Pictures: 123 (connectors and expand boxes, 15 pixels a column) and 124 (node and leaf icons).
 // Depth is drawn in 32 columns (levels 0 to 31); a deeper row draws no connector of its own.
@@ -115,6 +117,8 @@ class ZARTreeListBox : public ZARListBoxCtrl {
   // Slots of the list box.
   ~ZARTreeListBox() override;
   bool OnLButtonDown(unsigned flags, ZARPoint point) override;
+  bool OnKeyDown(unsigned key, unsigned repeatCount, unsigned flags) override;
+  bool OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
   using ZARListBoxCtrl::PaintControl;
   void PaintControl(ZARTrueColorDC* dc) override;
   int ComputeMaxItemWidth() override;
@@ -175,9 +179,15 @@ class ZARTreeListBox : public ZARListBoxCtrl {
   }
   void ReleaseRows();
   void DeleteRootItems();
+  // The tree's keys on the current row; false when they did nothing there (the list box's
+  // handling follows).
+  bool ExpandCurrent();
+  bool CollapseCurrent();
 
   TArray<ZARTreeListBoxLine*> m_rootItems;
   TArray<int> m_rowLevels;
   TArray<bool> m_lastFlags;
   TArray<int> m_connectorMasks;
+  // The numeric keypad's '+' and '-' also arrive as characters: the one a key-down handled.
+  unsigned m_nHandledChar = 0;
 };

@@ -180,6 +180,68 @@ TEST_F(TreeTest, KeysMoveOverTheRowsAndSelectTheirItems) {
   EXPECT_EQ(Notes(), "5:5 5:5");
 }
 
+// Right and '+' open the current row's collapsed node, Left and '-' close an open one or else
+// go to the parent row; the keypad's '+' and '-' act once although a character follows the key.
+TEST_F(TreeTest, KeysExpandCollapseAndGoToTheParent) {
+  ZARTreeListBoxLine* a = tree->AddItem(W(u"A"), true);
+  Node(Node(a)->AddItem(W(u"a1"), true))->AddItem(W(u"a11"), false);
+  Node(a)->AddItem(W(u"a2"), false);
+  tree->AddItem(W(u"B"), false);
+  tree->AddItem(W(u"C"), true);  // a node without children
+  tree->Redraw();
+  ASSERT_TRUE(tree->SetFocus());
+  tree->SetCurSel(a);
+  Notes();
+  const std::string top = "A/0 B/0 C/0*", open = "A/0 a1/1 a2/1* B/0 C/0*",
+                    both = "A/0 a1/1 a11/2* a2/1* B/0 C/0*";
+  enum How { Press, Keypad, Char };
+  struct Step {
+    How how;
+    int vk;
+    char16_t ch;
+    std::string rows, selected, notes;
+  } const steps[] = {
+      {Press, VK_RIGHT, 0, open, "A", ""},
+      {Press, VK_RIGHT, 0, open, "A", ""},  // already open: the list box's scrolling
+      {Press, VK_DOWN, 0, open, "a1", "5:5"},
+      {Keypad, VK_ADD, u'+', both, "a1", ""},
+      {Press, VK_DOWN, 0, both, "a11", "5:5"},
+      {Press, VK_RIGHT, 0, both, "a11", ""},  // a leaf
+      {Press, VK_LEFT, 0, both, "a1", "5:5"},  // a leaf goes to its parent
+      {Keypad, VK_SUBTRACT, u'-', open, "a1", ""},  // closed, and not also sent to A
+      {Char, 0, u'-', open, "A", "5:5"},
+      {Press, VK_LEFT, 0, top, "A", ""},
+      {Press, VK_LEFT, 0, top, "A", ""},  // a closed root: the list box's scrolling
+      {Char, 0, u'+', open, "A", ""},
+      {Press, VK_END, 0, open, "C", "5:5"},
+      {Char, 0, u'+', open, "C", ""},  // nothing to open
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    if (step.how == Char)
+      bench_.Type(std::u16string(1, step.ch));
+    else
+      bench_.Key(step.vk, step.ch ? std::u16string(1, step.ch) : std::u16string());
+    EXPECT_EQ(Rows(), step.rows) << "step " << i;
+    ASSERT_NE(tree->GetCurSel(), nullptr) << "step " << i;
+    EXPECT_EQ(Ascii(tree->GetCurSel()->GetString()), step.selected) << "step " << i;
+    EXPECT_EQ(Notes(), step.notes) << "step " << i;
+    Paint();
+  }
+  // The parent comes into view when it was scrolled away.
+  ZARTreeListBoxNode* a1 = Node(Node(a)->GetChild(0));
+  for (int i = 0; i < 30; ++i) a1->AddItem(W(u"more"), false);
+  tree->Redraw();
+  tree->SetCurSel(a1);
+  Key(VK_RIGHT);
+  ASSERT_EQ(tree->GetCount(), 36);
+  tree->SetCurSel(a1->GetChild(30));
+  ASSERT_EQ(tree->SetTopIndex(20), 20);
+  Key(VK_LEFT);
+  EXPECT_EQ(tree->GetCurSel(), a1);
+  EXPECT_EQ(tree->GetTopIndex(), 1);
+}
+
 TEST_F(TreeTest, LooksMatchTheirGolden) {
   const char16_t* const groups[] = {u"Birds", u"Fish", u"Trees"};
   const char16_t* const members[][3] = {{u"Heron", u"Owl", u"Wren"},
