@@ -124,6 +124,8 @@ enum {
   // Page "Text".
   kTabsNotes = 831,
   kTabsColour = 832,
+  // Page "Tree".
+  kTabsTree = 841,
 };
 
 // The demo's own strings.

@@ -58,12 +58,11 @@ void TDemoListsDialog::InitDone() {
   if (ZARListBoxCtrl* sorted = GetList(kListsSorted))
     for (const std::u16string& name : Names()) sorted->AddItem(Units(name));
   if (ZARListBoxCtrl* fruits = GetList(kListsMultiple)) fruits->AddItemListFromResource(kStringFruits);
-  if (auto* tree = dynamic_cast<ZARTreeListBox*>(GetControlFromID(kListsTree))) FillTree(tree);
+  if (auto* tree = dynamic_cast<ZARTreeListBox*>(GetControlFromID(kListsTree))) FillRegionTree(tree);
   ShowChoice();
 }
 
-void TDemoListsDialog::FillTree(ZARTreeListBox* tree) {
-  // 12 regions of 15 towns of 16 streets.
+void FillRegionTree(ZARTreeListBox* tree) {
   for (int r = 0; r < 12; ++r) {
     auto* region = new ZARTreeListBoxNode(Units(u"Region " + std::u16string(1, u'A' + r)));
     for (int t = 1; t <= 15; ++t) {

@@ -33,10 +33,13 @@ class TDemoListsDialog : public ZARDialog {
 
  private:
   void ShowChoice();
-  void FillTree(ZARTreeListBox* tree);
 
   TDemoApplication* m_app;
 };
+
+// The demo's tree of 3,072 nodes: 12 regions of 15 towns of 16 streets, all closed. The list
+// dialog and the tabbed dialog's page "Tree" show it.
+void FillRegionTree(ZARTreeListBox* tree);
 
 // The scripted run's steps with the list dialog: opened from the main dialog, a click, keys, the
 // wheel and Control+clicks, a screenshot, closed.

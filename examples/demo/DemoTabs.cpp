@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "controls/ZARTabCtrl.h"
+#include "controls/ZARTreeListBox.h"
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoIds.h"
+#include "examples/demo/DemoLists.h"
 #include "examples/demo/DemoSteps.h"
 #include "examples/demo/DemoText.h"
 #include "platform/win/constants.h"
@@ -40,6 +42,7 @@ TDemoTabsDialog::~TDemoTabsDialog() { DestroyWindow(); }
 void TDemoTabsDialog::InitDone() {
   ShowValue();
   FillTextPage(this);
+  if (auto* tree = dynamic_cast<ZARTreeListBox*>(GetControlFromID(kTabsTree))) FillRegionTree(tree);
 }
 
 void TDemoTabsDialog::OnClose() {
@@ -99,6 +102,8 @@ Check Page(const std::u16string& name) {
     if (!tabs || !tabs->IsWindowVisible()) return std::string("no tabbed dialog");
     if (tabs->GetSelectedPageName() != name) return std::string("another page is selected");
     const bool numbers = name == u"Numbers";
+    if (tabs->IsDlgItemVisible(kTabsTree) != (name == u"Tree"))
+      return std::string("the tree does not follow its page");
     return Expect(tabs->IsDlgItemVisible(kTabsNumberField) == numbers,
                   "the up-down field does not follow its page");
   };
@@ -128,6 +133,16 @@ std::vector<TDemoStep> TabsScript() {
   Append(&s, Click("the page About", {Tabs, kTabs, 300, 11}, Page(u"About")));
   s.push_back(Key("Home", VK_HOME, Page(u"Numbers")));
   s.push_back(Shot("tabs"));
+  // The last page: a region chosen by a click and opened by Right.
+  Append(&s, Click("the page Tree", {Tabs, kTabs, 385, 11}, Page(u"Tree")));
+  Append(&s, Click("the first region", {Tabs, kTabsTree, 60, 9}, nullptr));
+  s.push_back(Key("Right", VK_RIGHT, [](TDemoApplication& app) {
+    auto* tree = dynamic_cast<ZARTreeListBox*>(Tabs(app)->GetControlFromID(kTabsTree));
+    if (!tree) return std::string("there is no tree");
+    return Expect(tree->GetCount() == 12 + 15,
+                  "the tree shows " + std::to_string(tree->GetCount()) + " rows");
+  }));
+  s.push_back(Shot("tree"));
   Append(&s, Click("the tabbed dialog's close button", {Tabs, ZARDialog::IdClose},
                    [](TDemoApplication& app) {
                      return Expect(!Tabs(app)->IsWindowVisible(), "the tabbed dialog is still shown");

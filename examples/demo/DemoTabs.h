@@ -2,7 +2,8 @@
 // with the selected tab. The pages are the TAB blocks of dialog 4 in demo.zrc: a page is added
 // there, with its controls inline, and their numbers here in DemoIds.h; the dialog itself needs
 // no change for a page that only shows controls. The first page holds an up-down field with its
-// arrow button, an up-down button and a slider that follow each other.
+// arrow button, an up-down button and a slider that follow each other; the last one, "Tree", the
+// tree of 3,072 nodes the list dialog shows too.
 #pragma once
 
 #include <string>
@@ -40,7 +41,7 @@ class TDemoTabsDialog : public ZARDialog {
 
 // The scripted run's steps with the tabbed dialog: opened from the main dialog, its up-down
 // field stepped by its arrow and by a key, its pages chosen by a click on a tab and by a key, a
-// screenshot, closed.
+// screenshot, the tree's page with a region opened by Right and its screenshot, closed.
 std::vector<TDemoStep> TabsScript();
 
 }  // namespace zar::demo

@@ -100,7 +100,7 @@ std::vector<TDemoStep> TextPageScript() {
     return Expect(combo && combo->GetCount() == 7, "the combo box has no colours");
   }));
   // The page's tab is the second of three sharing the strip.
-  Append(&s, Click("the page Text", {Tabs, kTabs, 220, 11}, NotesAt(2, 0)));
+  Append(&s, Click("the page Text", {Tabs, kTabs, 165, 11}, NotesAt(2, 0)));
   // A click gives the notes the focus; Ctrl+End, then lines until the bar appears.
   Append(&s, Click("the notes", {Tabs, kTabsNotes, 40, 10}, [](TDemoApplication& app) {
     return Expect(NotesOf(app)->HasFocus(), "the notes do not have the focus");

@@ -28,7 +28,7 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
   const std::vector<std::string> expected = {
       "check 110 1", "check 111 1", "check 111 2", "radio 122", "radio 121", "icon button",
       "open modal",  "modal 1",     "open resizable", "close resizable", "open lists", "close lists",
-      "open tabs", "page About", "page Numbers", "close tabs",
+      "open tabs", "page About", "page Numbers", "page Tree", "close tabs",
       // The tabbed dialog's page of text fields.
       "open tabs", "page Text", "close tabs",
       // Drag and drop: a name, the menu icon button's menu, the expandable button's strip.
@@ -41,7 +41,7 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
   std::vector<std::string> names;
   for (const auto& shot : run.shots) names.push_back(shot.first);
   EXPECT_EQ(names, (std::vector<std::string>{"start", "tooltip", "main", "modal", "resized",
-                                             "lists", "tabs", "text", "combo", "dragdrop", "strip",
+                                             "lists", "tabs", "tree", "text", "combo", "dragdrop", "strip",
                                              "progress", "menu",
                                              "frame", "end"}));
   ASSERT_FALSE(run.mainDialog.pixels.empty()) << "no screenshot named main";
