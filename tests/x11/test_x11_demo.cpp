@@ -140,9 +140,9 @@ TEST_F(DemoX11Test, TheTextPageTakesTypingAndItsComboListDropsDownAboveTheDialog
   ZARRect window;
   tabs->GetWindowRect(&window);
   const ZARRect strip = tabs->GetDlgItemRect(demo::kTabs);
-  user_->MoveTo(window.left + strip.left + 220, window.top + strip.top + 11);
+  user_->MoveTo(window.left + strip.left + 165, window.top + strip.top + 11);
   Run();
-  ClickControl(demo::kTabs, 220, 11, tabs);
+  ClickControl(demo::kTabs, 165, 11, tabs);
   Run();
   ASSERT_EQ(tabs->GetSelectedPageName(), u"Text");
   auto* notes = dynamic_cast<ZARMultiLineEditCtrl*>(tabs->GetControlFromID(demo::kTabsNotes));
