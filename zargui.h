@@ -44,6 +44,7 @@
 #include "window/ZARControlBar.h"
 #include "window/ZARDialog.h"
 #include "window/ZARFrameWnd.h"
+#include "window/ZARMessageBox.h"
 #include "window/ZARStatusBar.h"
 #include "window/ZARTooltip.h"
 #include "window/ZARWnd.h"

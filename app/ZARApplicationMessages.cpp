@@ -8,6 +8,7 @@
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
 #include "window/TWndLinks.h"
+#include "window/ZARMessageBox.h"
 
 namespace {
 
@@ -16,11 +17,10 @@ constexpr int kMessageUnits = 5000;
 
 }  // namespace
 
-// The library's own message box replaces the platform's here once it exists.
+// The library's own box, over the main window (the frame, once there is one).
 int ZARApplication::Message(const unsigned short* text, int style) {
-  static const unsigned short kEmpty[] = {0};
-  return MessageBoxW(GetOwnerWindow(), text ? text : kEmpty, m_strAppName,
-                     static_cast<UINT>(style));
+  return ZARMessageBox(dynamic_cast<ZARWnd*>(m_pMainWnd), text, m_strAppName,
+                       static_cast<unsigned>(style));
 }
 
 int ZARApplication::Message(int id, int style) { return Message(GetString(id), style); }

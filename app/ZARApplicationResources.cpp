@@ -136,13 +136,15 @@ bool ZARApplication::SetResource(const char* basePath) {
   }
   const int32_t dialogWord = words[0], menuWord = words[1], stringWord = words[2];
   m_nLanguage = dialogWord;
-  if (menuWord != dialogWord || stringWord != dialogWord)
-    Message(reinterpret_cast<const unsigned short*>(kIncompatibleText), MB_ICONERROR);
   m_bUnicodeExtras = m_nLanguage == 3;
   // A font file that cannot be opened leaves the application without fonts, silently; one
   // that opens but cannot be mapped is reported. Either way the application carries on.
   if (!m_fontFile.IsMapped() && m_fontFile.Open(m_szPaths[kFontPath]) == TFontMapping::eMapFailed)
     ShowFatal(kNoMemoryText);
+  // The library's box writes in font 0, which is made once and kept: it may be asked for only
+  // now that the font file is mapped and the language's glyph tables are known.
+  if (menuWord != dialogWord || stringWord != dialogWord)
+    Message(reinterpret_cast<const unsigned short*>(kIncompatibleText), MB_ICONERROR);
   if (!m_szPaths[kHelpPath][0])
     std::snprintf(m_szPaths[kHelpPath], MAX_PATH, "%s.hlp", basePath);
   return true;

@@ -11,6 +11,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/window.h"
 #include "window/TWndLinks.h"
+#include "window/ZARMessageBox.h"
 
 namespace {
 
@@ -314,10 +315,9 @@ bool ZARWnd::SetMinWindowSize(const ZARSize& size) {
 }
 
 int ZARWnd::ShowMessage(const unsigned short* text, int style) {
-  static const unsigned short kEmpty[] = {0};
   ZARApplication* app = App();
   const ZARString title = app ? app->GetAppName() : ZARString();
-  return MessageBoxW(m_hWnd, text ? text : kEmpty, title, static_cast<UINT>(style));
+  return ZARMessageBox(this, text, title, static_cast<unsigned>(style));
 }
 
 int ZARWnd::FormattedMessage(int id, const unsigned short* const* args, int argCount, int style) {

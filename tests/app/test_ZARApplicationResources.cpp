@@ -8,6 +8,7 @@
 #include "platform/win/constants.h"
 #include "render/ZARFont.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/window/MessageBoxTestSupport.h"
 
 namespace zar::apptest {
 namespace {
@@ -78,21 +79,38 @@ TEST_F(ResourceSetTest, LanguageWordsOfDialogMenuAndStringFilesAreCompared) {
     SCOPED_TRACE(c.fixture);
     bench_.driver().ClearRecords();
     {
+      msgtest::BoxAnswerer answers(bench_.driver());
       TestApp app(ZARString(W(u"Lang")), (std::string("zr/") + c.fixture).c_str());
       EXPECT_EQ(app.GetApplicationLanguage(), c.language);
       EXPECT_EQ(app.UsesUnicodeExtras(), c.extras);
+      // The library's box, not the platform's.
+      EXPECT_TRUE(Boxes().empty());
       if (c.warned) {
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, kLanguageText);
-        EXPECT_EQ(Boxes()[0].caption, u"Lang");
-        EXPECT_EQ(Boxes()[0].type, static_cast<unsigned>(MB_ICONERROR));
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_EQ(answers.boxes[0].text, kLanguageText);
+        EXPECT_EQ(answers.boxes[0].caption, u"Lang");
+        EXPECT_EQ(answers.boxes[0].type, static_cast<unsigned>(MB_ICONERROR));
       } else {
-        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(answers.boxes.empty());
       }
       // A mismatch is not fatal.
       EXPECT_FALSE(bench_.Pump());
     }
   }
+}
+
+// The language message is written in the set's own font 0, which the application keeps for
+// good: the box may make it only once the font file is mapped.
+TEST_F(ResourceSetTest, TheLanguageMessageIsWrittenInTheSetsFont) {
+  msgtest::BoxAnswerer answers(bench_.driver());
+  TestApp app(ZARString(W(u"Lang")), "zr/msgbox_lang_mismatch");
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  const ZARFont* font = app.GetFont(0);
+  ASSERT_GT(font->GetFontHeight(), 0) << "font 0 was made before the font file was mapped";
+  // The box was measured in that font: the text is wider than the narrowest box.
+  const int textWidth = font->GetStringWidth(reinterpret_cast<const unsigned short*>(kLanguageText));
+  EXPECT_GT(textWidth, 220);
+  EXPECT_EQ(answers.boxes[0].window.Width(), (textWidth + 32 + 24 + 1) & ~1) << "beside the error icon, made even";
 }
 
 // Whatever keeps the set from being opened or its language words from being read is fatal:

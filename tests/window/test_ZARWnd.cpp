@@ -1,6 +1,8 @@
 // The window base: creation and destruction, timers, placement and size, capture.
 #include <gtest/gtest.h>
 
+#include "platform/win/messages.h"
+#include "tests/window/MessageBoxTestSupport.h"
 #include "tests/window/WndTestSupport.h"
 
 namespace zar::wndtest {
@@ -246,23 +248,31 @@ TEST_F(WndTest, ClickReachesTheHandlersWithClientPoints) {
             "MouseMove 0x0 (10,30); LButtonDown 0x1 (10,30); LButtonUp 0x0 (10,30)");
 }
 
-// The application's message boxes, owned by the window: the texts come from the string file
-// and are formatted with the arguments.
+// The application's message boxes, owned by the window: the library's own box, whose texts come
+// from the string file and are formatted with the arguments.
 TEST_F(WndTest, MessagesShowTheApplicationsTexts) {
   ProbeWnd wnd;
   ASSERT_TRUE(wnd.CreateTop(ZARRect(0, 0, 100, 100)));
-  wnd.Message(W(u"Plain"), MB_OK);
-  wnd.Message(1, MB_OKCANCEL);
+  msgtest::BoxAnswerer answers(bench_.driver());
+  answers.ThenKey(VK_ESCAPE);
+  EXPECT_EQ(wnd.Message(W(u"Plain"), MB_OK), IDOK);
+  answers.ThenKey(VK_ESCAPE);
+  EXPECT_EQ(wnd.Message(1, MB_OKCANCEL), IDCANCEL);
   wnd.Message(100, W(u"x.txt"), MB_ICONERROR);
-  wnd.Message(101, W(u"a"), W(u"b"), MB_YESNO);
-  const auto& boxes = bench_.driver().messageBoxes();
+  answers.ThenKey('N');
+  EXPECT_EQ(wnd.Message(101, W(u"a"), W(u"b"), MB_YESNO), IDNO);
+  const auto& boxes = answers.boxes;
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[0].text, u"Plain");
   EXPECT_EQ(boxes[1].text, u"Cancel");
   EXPECT_EQ(boxes[2].text, u"Cannot open x.txt.");
   EXPECT_EQ(boxes[3].text, u"Copy a to b?");
-  for (const auto& box : boxes) EXPECT_EQ(box.caption, u"Test");
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.caption, u"Test");
+    EXPECT_EQ(box.owner, wnd.GetSafeHwnd());
+  }
   EXPECT_EQ(boxes[2].type, static_cast<unsigned>(MB_ICONERROR));
+  EXPECT_TRUE(bench_.driver().messageBoxes().empty());
 }
 
 }  // namespace
