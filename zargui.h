@@ -36,6 +36,7 @@
 // Rendering: the drawing surface, pictures, fonts and device contexts.
 #include "render/ZARDC.h"
 #include "render/ZARFont.h"
+#include "render/ZAROpenGLWnd.h"
 #include "render/ZARPicture.h"
 #include "render/ZARTrueColorDC.h"
 
@@ -126,6 +127,7 @@
 #include "platform/core/InputSink.h"
 #include "platform/driver.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/HeadlessGL.h"
 #include "platform/headless/PlainPixelStore.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/codepage.h"
@@ -133,6 +135,7 @@
 #include "platform/win/constants.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gl.h"
 #include "platform/win/kernel.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"

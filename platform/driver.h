@@ -154,6 +154,30 @@ class Driver {
     return false;
   }
 
+  // OpenGL (platform/win/gl.h). A surface is the client area of one window (core's handle
+  // value), placed in its top-level window; contexts render into it. A driver without OpenGL
+  // keeps these defaults: no format is supported.
+  struct GLFormat {
+    bool doubleBuffer = false;
+    int colourBits = 32;
+    int depthBits = 0;
+  };
+  virtual bool glSupports(const GLFormat&) { return false; }
+  virtual bool glCreateSurface(uint64_t, NativeWindowId, const GLFormat&) { return false; }
+  // Where the surface is, in its top-level window's coordinates, and whether it shows.
+  virtual void glPlaceSurface(uint64_t, int, int, int, int, bool) {}
+  virtual void glDestroySurface(uint64_t) {}
+  virtual uint64_t glCreateContext(uint64_t) { return 0; }  // 0: none
+  virtual void glDeleteContext(uint64_t) {}
+  // Makes the context current on the surface (0, 0: none current); false when it cannot.
+  virtual bool glMakeCurrent(uint64_t, uint64_t) { return false; }
+  virtual void glSwapBuffers(uint64_t) {}
+  virtual void* glProcAddress(const char*) { return nullptr; }
+  // A renderer whose pixels core shows itself: the surface's pixels (B,G,R,x rows, top-down,
+  // width * height of them) as the current context drew them; false when the window system
+  // shows the surface itself.
+  virtual bool glReadSurface(uint64_t, int, int, uint32_t*) { return false; }
+
   // The system clipboard shared with other programs. Core keeps the data and every rule; a
   // driver only offers and fetches (without one: these defaults, a clipboard of this process).
   // Our program now holds the system clipboard with these items (none: it holds it empty); the

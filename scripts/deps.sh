@@ -15,10 +15,11 @@ library=(cmake ninja-build g++ libx11-dev libxext-dev)
 demo=("${library[@]}" libpng-dev libfreetype-dev fonts-dejavu-core)
 # zarrc (FreeType, libpng), GoogleTest, clang for the fuzz targets and the consumer's second
 # compiler, pkg-config for the consumer, XTest/XFixes and Xvfb for the X11 tests, xclip as the
-# other X client of the clipboard tests, the fonts the test fixtures are rasterised from, and
-# Doxygen, since the test command also builds the API reference.
+# other X client of the clipboard tests, the fonts the test fixtures are rasterised from,
+# Doxygen, since the test command also builds the API reference, and Mesa's off-screen renderer
+# for the OpenGL window's headless tests.
 tests=("${demo[@]}" clang pkg-config libgtest-dev libgmock-dev libxtst-dev
-       libxfixes-dev xvfb xauth xclip fonts-dejavu-core fonts-wqy-microhei doxygen)
+       libxfixes-dev xvfb xauth xclip fonts-dejavu-core fonts-wqy-microhei doxygen libosmesa6)
 # Google Benchmark, and pixman as the yardstick of the drawing benchmarks.
 bench=("${tests[@]}" libbenchmark-dev libpixman-1-dev)
 

@@ -234,6 +234,9 @@ void ResetDeviceContexts();
 // The drop target registered for a window, and dropping it when the window goes.
 struct IDropTarget* DropTargetOf(HWND hwnd);
 void ForgetDropTarget(HWND hwnd);
+// A window's OpenGL surface and contexts go with it (OpenGL.cpp); all of them go with a driver.
+void ForgetGLSurface(HWND hwnd);
+void ResetOpenGL();
 // Non-client bookkeeping (MenuBar.cpp): recomputes the window's insets after a size or menu change
 // (the client area moves and WM_NCPAINT is due); the hit-test code of a screen point inside a
 // top-level window's non-client part (HTNOWHERE in the client area); painting the non-client part

@@ -24,6 +24,8 @@ void InputKey(int vk, bool down, int scanCode = 0, bool extended = false,
 void InputText(const std::u16string& text);
 // The window system lost pixels of a window: present them again from the backing store.
 void InputExpose(platform::NativeWindowId id, int left, int top, int right, int bottom);
+// The window system lost what an OpenGL surface showed (platform/win/gl.h): its window repaints.
+void InputSurfaceExposed(uint64_t surface);
 // The user asked the window system to close a window.
 void InputCloseRequest(platform::NativeWindowId id);
 // The window system moved the keyboard focus to or away from one of our windows.

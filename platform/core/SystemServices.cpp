@@ -81,6 +81,7 @@ void ResetForTests() {
     st.sentDone.notify_all();
   }
   ResetCursors();
+  ResetOpenGL();
   ResetMenus();
   ResetIcons();
   ResetClipboardForTests();

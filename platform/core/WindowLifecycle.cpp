@@ -58,6 +58,7 @@ void RemoveRecord(HWND hwnd) {
   if (!w) return;
   OnWindowGone(hwnd);
   ForgetDropTarget(hwnd);
+  ForgetGLSurface(hwnd);
   ForgetWindowDCs(hwnd);
   KillWindowTimers(hwnd);
   ForgetWindowInput(hwnd);

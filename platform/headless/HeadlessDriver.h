@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/headless/HeadlessGL.h"
 #include "platform/headless/PlainPixelStore.h"
 
 namespace zar::headless {
@@ -73,6 +74,9 @@ class HeadlessDriver : public platform::Driver {
   bool imeSpot(platform::NativeWindowId id, int* x, int* y) const;
   const std::map<platform::NativeWindowId, NativeWindowRecord>& windows() const { return windows_; }
   int wakes() const { return wakes_.load(); }
+  // OpenGL: buffer swaps so far, and the rendering contexts that exist.
+  int glSwaps() const { return gl_.swaps(); }
+  int glContextsAlive() const { return gl_.contextsAlive(); }
   void ClearRecords();
 
   // platform::Driver
@@ -113,6 +117,24 @@ class HeadlessDriver : public platform::Driver {
   void showHelp(const std::u16string& file, unsigned command, uintptr_t data) override;
   int systemMessageBox(const std::u16string& text, const std::u16string& caption,
                        unsigned type) override;
+  bool glSupports(const GLFormat& format) override { return gl_.Supports(format); }
+  bool glCreateSurface(uint64_t surface, platform::NativeWindowId, const GLFormat& format) override {
+    return gl_.CreateSurface(surface, format);
+  }
+  void glPlaceSurface(uint64_t surface, int, int, int width, int height, bool) override {
+    gl_.PlaceSurface(surface, width, height);
+  }
+  void glDestroySurface(uint64_t surface) override { gl_.DestroySurface(surface); }
+  uint64_t glCreateContext(uint64_t surface) override { return gl_.CreateContext(surface); }
+  void glDeleteContext(uint64_t context) override { gl_.DeleteContext(context); }
+  bool glMakeCurrent(uint64_t surface, uint64_t context) override {
+    return gl_.MakeCurrent(surface, context);
+  }
+  void glSwapBuffers(uint64_t surface) override { gl_.Swap(surface); }
+  void* glProcAddress(const char* name) override { return gl_.ProcAddress(name); }
+  bool glReadSurface(uint64_t surface, int width, int height, uint32_t* pixels) override {
+    return gl_.ReadSurface(surface, width, height, pixels);
+  }
 
  private:
   platform::ScreenInfo screen_;
@@ -127,6 +149,7 @@ class HeadlessDriver : public platform::Driver {
   std::map<platform::NativeWindowId, PlainPixelStore> stores_;
   std::map<platform::NativeWindowId, std::pair<int, int>> imeSpots_;
   std::vector<MessageBoxRecord> boxes_;
+  HeadlessGL gl_;
   std::deque<int> answers_;
   std::vector<HelpRecord> help_;
   platform::CursorShape cursor_ = platform::CursorShape::Arrow;

@@ -183,6 +183,8 @@ bool X11Driver::connect(const Options& options) {
 }
 
 X11Driver::~X11Driver() {
+  // GL contexts and windows go while the connection they live on is still open.
+  gl_.reset();
   if (display_) {
     // After a lost connection these only free Xlib's memory: it sends nothing any more.
     for (auto& entry : windows_) {

@@ -52,6 +52,12 @@ int UntrapErrors();
 std::string Utf8(const std::u16string& text);
 std::u16string Utf16(const char* text, size_t length);
 
+// The OpenGL side of the driver (GLX on child windows); defined in X11GL.cpp.
+struct X11GLState;
+struct X11GLStateDeleter {
+  void operator()(X11GLState* state) const;
+};
+
 // A window's shared-memory image; defined in X11Framebuffer.cpp.
 struct ShmImage;
 struct ShmImageDeleter {
@@ -118,6 +124,20 @@ class X11Driver : public platform::Driver {
   bool foreignClipboardHas(const platform::ClipboardFormat& format) override;
   bool fetchForeignClipboard(const platform::ClipboardFormat& format,
                              std::vector<uint8_t>* bytes) override;
+  // OpenGL through GLX (X11GL.cpp): each surface is a child window of its top-level window with
+  // the visual of its pixel format, placed over the GL window's client area.
+  bool glSupports(const GLFormat& format) override;
+  bool glCreateSurface(uint64_t surface, platform::NativeWindowId top,
+                       const GLFormat& format) override;
+  void glPlaceSurface(uint64_t surface, int x, int y, int width, int height, bool visible) override;
+  void glDestroySurface(uint64_t surface) override;
+  uint64_t glCreateContext(uint64_t surface) override;
+  void glDeleteContext(uint64_t context) override;
+  bool glMakeCurrent(uint64_t surface, uint64_t context) override;
+  void glSwapBuffers(uint64_t surface) override;
+  void* glProcAddress(const char* name) override;
+  // The X window of a GL surface, 0 when unknown; for tests.
+  XId glWindow(uint64_t surface) const;
   // The CLIPBOARD selection's side of the driver (X11Clipboard.cpp), made on first use.
   X11Clipboard& clipboard();
 
@@ -237,6 +257,11 @@ class X11Driver : public platform::Driver {
   bool handleShmCompletion(_XEvent& event);
   Store* findStore(platform::NativeWindowId id);
 
+  // X11GL.cpp: the GL state, made on first use; an Expose of a GL surface's window (true when
+  // the event was one).
+  X11GLState& gl();
+  bool handleGLExpose(XId xwin);
+
   // X11Cursor.cpp
   XId cursorFor(platform::CursorShape shape);
   void defineCursor(XId xwin);
@@ -258,6 +283,7 @@ class X11Driver : public platform::Driver {
 
   std::map<platform::NativeWindowId, WindowState> windows_;
   std::unordered_map<XId, platform::NativeWindowId> byXWindow_;
+  std::unique_ptr<X11GLState, X11GLStateDeleter> gl_;
 
   // Framebuffer. directFormat_: the screen's pixels have the backing store's B,G,R,x layout.
   bool directFormat_ = false;

@@ -100,7 +100,10 @@ void X11Driver::handleEvent(XEvent& event) {
   }
 
   WindowState* w = findX(event.xany.window);
-  if (!w) return;
+  if (!w) {
+    if (event.type == Expose) handleGLExpose(event.xany.window);
+    return;
+  }
   platform::NativeWindowId id = w->id;
   switch (event.type) {
     case Expose: {
