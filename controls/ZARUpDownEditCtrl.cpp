@@ -57,18 +57,18 @@ bool SplitFormat(const ZARString& f, FormatParts* parts) {
       continue;
     }
     if (converted) return false;  // a second conversion would read an argument never passed
-    std::string spec = "%";
+    std::string conversion = "%";
     ++i;
     while (i < f.GetLength() && (f[i] == '-' || f[i] == '+' || f[i] == ' ' || f[i] == '#' ||
                                  f[i] == '0')) {
-      if (spec.size() > 8) return false;
-      spec.push_back(static_cast<char>(f[i++]));
+      if (conversion.size() > 8) return false;
+      conversion.push_back(static_cast<char>(f[i++]));
     }
-    if (!TakeDigits(f, &i, zar::updown::kMaxFormatDigits, &spec)) return false;
+    if (!TakeDigits(f, &i, zar::updown::kMaxFormatDigits, &conversion)) return false;
     if (i < f.GetLength() && f[i] == '.') {
-      spec.push_back('.');
+      conversion.push_back('.');
       ++i;
-      if (!TakeDigits(f, &i, zar::updown::kMaxFormatDigits, &spec)) return false;
+      if (!TakeDigits(f, &i, zar::updown::kMaxFormatDigits, &conversion)) return false;
     }
     if (i < f.GetLength() && f[i] == 'l') ++i;  // %lf is a double as %f is
     if (i >= f.GetLength()) return false;
@@ -77,8 +77,8 @@ bool SplitFormat(const ZARString& f, FormatParts* parts) {
     bool floating = false;
     for (const char* t = kFloating; *t; ++t) floating |= type == static_cast<unsigned char>(*t);
     if (!floating) return false;
-    spec.push_back(static_cast<char>(type));
-    parts->conversion = spec;
+    conversion.push_back(static_cast<char>(type));
+    parts->conversion = conversion;
     converted = true;
   }
   return converted;
