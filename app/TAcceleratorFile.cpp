@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/ZARApplication.h"
+#include "foundation/LittleEndian_internal.h"
 #include "menu/ZARMessageMapHelper.h"
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
@@ -10,27 +11,20 @@
 
 namespace {
 
-constexpr long kCountAt = 256;
+using zar::ReadInt32;
 
-bool ReadInt(FILE* file, int* value) {
-  unsigned char b[4];
-  if (std::fread(b, 1, 4, file) != 4) return false;
-  const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                     static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-  *value = static_cast<int>(static_cast<int32_t>(u));
-  return true;
-}
+constexpr long kCountAt = 256;
 
 // Calls `match` with each record in order until it answers true; false when none did or the
 // file ended before the count's last record.
 template <class Match>
 bool Search(FILE* file, Match match) {
   int count = 0;
-  if (!file || std::fseek(file, kCountAt, SEEK_SET) != 0 || !ReadInt(file, &count) || count < 0)
+  if (!file || std::fseek(file, kCountAt, SEEK_SET) != 0 || !ReadInt32(file, &count) || count < 0)
     return false;
   for (int i = 0; i < count; ++i) {
     int key = 0, modifiers = 0, command = 0;
-    if (!ReadInt(file, &key) || !ReadInt(file, &modifiers) || !ReadInt(file, &command))
+    if (!ReadInt32(file, &key) || !ReadInt32(file, &modifiers) || !ReadInt32(file, &command))
       return false;
     if (match(key, modifiers, command)) return true;
   }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/ZARApplication.h"
+#include "foundation/LittleEndian_internal.h"
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
 #include "render/ZARPicture.h"
@@ -35,17 +36,12 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-uint32_t LittleEndian32(const unsigned char* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 // The first 32-bit word of a file; false when it cannot be read whole.
 bool ReadLanguageWord(const char* path, int32_t* word) {
   FilePtr file(std::fopen(path, "rb"));
   unsigned char bytes[4];
   if (!file || std::fread(bytes, 1, 4, file.get()) != 4) return false;
-  *word = static_cast<int32_t>(LittleEndian32(bytes));
+  *word = static_cast<int32_t>(zar::LittleEndian32(bytes));
   return true;
 }
 
@@ -78,11 +74,11 @@ int ReadStringRecord(FILE* file, int id, unsigned short* buffer, int maxUnits) {
   const uint64_t entry = kHeaderSize + 4ull * static_cast<uint64_t>(id);
   unsigned char bytes[8];
   if (entry + 4 > size || !ReadAt(file, entry, bytes, 4)) return -1;
-  const uint32_t record = LittleEndian32(bytes);
+  const uint32_t record = zar::LittleEndian32(bytes);
   if (record == kAbsent || record + 8ull > size || !ReadAt(file, record, bytes, 8)) return -1;
   // The first field is not used; the count includes the terminator, so a record holds one
   // unit at least.
-  const int32_t count = static_cast<int32_t>(LittleEndian32(bytes + 4));
+  const int32_t count = static_cast<int32_t>(zar::LittleEndian32(bytes + 4));
   if (count < 1 || static_cast<uint64_t>(count) > (size - record - 8) / 2) return -1;
   const int units = count < maxUnits ? count : maxUnits;
   unsigned char* raw = reinterpret_cast<unsigned char*>(buffer);

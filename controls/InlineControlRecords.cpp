@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/ZARControlFactory.h"
+#include "foundation/LittleEndian_internal.h"
 
 namespace zar::records {
 
@@ -18,14 +19,6 @@ struct ReadingLevel {
   ReadingLevel(const ReadingLevel&) = delete;
   ReadingLevel& operator=(const ReadingLevel&) = delete;
 };
-
-bool ReadInt32(FILE* file, int* value) {
-  unsigned char b[4];
-  if (std::fread(b, 1, 4, file) != 4) return false;
-  *value = static_cast<int>(static_cast<unsigned>(b[0]) | static_cast<unsigned>(b[1]) << 8 |
-                            static_cast<unsigned>(b[2]) << 16 | static_cast<unsigned>(b[3]) << 24);
-  return true;
-}
 
 // The bytes of the stream from its position to its end; -1 when that cannot be told.
 long BytesLeft(FILE* file) {

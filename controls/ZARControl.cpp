@@ -7,6 +7,7 @@
 #include "app/ZARApplication.h"
 #include "controls/TControlLinks.h"
 #include "controls/ZARControlFactory.h"
+#include "foundation/LittleEndian_internal.h"
 #include "platform/afx/CWinApp.h"
 #include "render/ZARTrueColorDC.h"
 #include "window/ZARDialog.h"
@@ -104,9 +105,7 @@ bool ZARControl::ReadInt(FILE* file, int* value) {
     m_bRecordBroken = true;
     return false;
   }
-  const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                     static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-  *value = static_cast<int>(static_cast<int32_t>(u));
+  *value = static_cast<int>(static_cast<int32_t>(zar::LittleEndian32(b)));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ZARApplication.h"
+#include "foundation/LittleEndian_internal.h"
 #include "menu/ZARMenuCmdUI.h"
 #include "menu/ZARMessageMapHelper.h"
 #include "platform/afx/CWinApp.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using zar::ReadInt32;
+
 ZARApplication* App() { return dynamic_cast<ZARApplication*>(AfxGetApp()); }
 
 struct FileCloser {
@@ -26,15 +29,6 @@ struct FileCloser {
 constexpr long kTableStart = 256;
 constexpr int kItemHead = 8;  // an item record's size and type
 enum EItemType { kCommandItem = 0, kPopupItem = 1, kSeparatorItem = 2 };
-
-bool ReadInt(FILE* file, int* value) {
-  unsigned char b[4];
-  if (std::fread(b, 1, 4, file) != 4) return false;
-  const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                     static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-  *value = static_cast<int>(static_cast<int32_t>(u));
-  return true;
-}
 
 long FileSize(FILE* file) {
   if (std::fseek(file, 0, SEEK_END) != 0) return -1;
@@ -74,7 +68,7 @@ ZARMenu::ZARMenu(int id, ZARMenu* parent) : ZARMenu(parent) {
   const long long entry = kTableStart + 4LL * id;
   int offset = 0;
   if (size < 0 || entry + 4 > size || std::fseek(file.get(), static_cast<long>(entry), SEEK_SET) != 0 ||
-      !ReadInt(file.get(), &offset))
+      !ReadInt32(file.get(), &offset))
     return;
   // A record lies behind the header; -1 (or anything outside the file) is no menu.
   if (offset < kTableStart || offset >= size || std::fseek(file.get(), offset, SEEK_SET) != 0)
@@ -137,7 +131,7 @@ bool ZARMenu::ReadMenuFromResource(FILE* file) {
 bool ZARMenu::ReadItems(FILE* file, long limit, int depth) {
   int count = 0;
   const long at = std::ftell(file);
-  if (at < 0 || limit - at < 4 || !ReadInt(file, &count)) return false;
+  if (at < 0 || limit - at < 4 || !ReadInt32(file, &count)) return false;
   for (int i = 0; i < count; ++i)
     if (!ReadItem(file, limit, depth)) return false;
   return true;
@@ -146,7 +140,7 @@ bool ZARMenu::ReadItems(FILE* file, long limit, int depth) {
 bool ZARMenu::ReadItem(FILE* file, long limit, int depth) {
   const long start = std::ftell(file);
   int size = 0, type = 0;
-  if (start < 0 || limit - start < kItemHead || !ReadInt(file, &size) || !ReadInt(file, &type))
+  if (start < 0 || limit - start < kItemHead || !ReadInt32(file, &size) || !ReadInt32(file, &type))
     return false;
   // The item's end lies behind what was read of it and inside the record that holds it.
   if (size < kItemHead || size > limit - start) return false;
@@ -156,8 +150,8 @@ bool ZARMenu::ReadItem(FILE* file, long limit, int depth) {
   switch (type) {
     case kCommandItem: {
       int command = 0, flags = 0;
-      if (!ReadInt(file, &units) || !ReadText(file, units, end, &text) ||
-          end - std::ftell(file) < 8 || !ReadInt(file, &command) || !ReadInt(file, &flags))
+      if (!ReadInt32(file, &units) || !ReadText(file, units, end, &text) ||
+          end - std::ftell(file) < 8 || !ReadInt32(file, &command) || !ReadInt32(file, &flags))
         return false;
       // The menu-bar end flag is the library's own, set when the platform menu is built.
       // As AddItem: the first recent-file command brings the other 19 behind it.
@@ -165,7 +159,7 @@ bool ZARMenu::ReadItem(FILE* file, long limit, int depth) {
       break;
     }
     case kPopupItem: {
-      if (depth + 1 > kMaxDepth || !ReadInt(file, &units) || !ReadText(file, units, end, &text))
+      if (depth + 1 > kMaxDepth || !ReadInt32(file, &units) || !ReadText(file, units, end, &text))
         return false;
       ZARMenu* sub = AddPopup(text);
       // A sub-menu cut short keeps what it read, and ends this menu too.

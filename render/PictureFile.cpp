@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 
+#include "foundation/LittleEndian_internal.h"
 #include "render/ZARPicture.h"
 
 namespace zar::render {
@@ -16,8 +17,7 @@ constexpr long long kHeaderSize = 256;
 constexpr long long kRecordHead = 16;  // parts, flags, width, height
 
 int32_t Int32At(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<int32_t>(zar::LittleEndian32(p));
 }
 
 bool SeekTo(std::FILE* file, long long offset) {

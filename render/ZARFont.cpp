@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/ZARApplication.h"
+#include "foundation/LittleEndian_internal.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ constexpr size_t kUnreadBytes = 8;
 constexpr int kFallback = '?';
 
 uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return zar::LittleEndian32(p);
 }
 
 int CleanWidth(const unsigned char* p) {

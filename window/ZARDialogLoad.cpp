@@ -15,12 +15,15 @@
 #include "app/ZARApplication.h"
 #include "controls/ZARControl.h"
 #include "controls/ZARControlFactory.h"
+#include "foundation/LittleEndian_internal.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/win/constants.h"
 #include "platform/win/window.h"
 #include "window/ZARDialog.h"
 
 namespace {
+
+using zar::ReadInt32;
 
 constexpr long long kTableStart = 256;
 constexpr int kHeaderFields = 8;  // x, y, width, height, minimum width and height, flags, N
@@ -30,15 +33,6 @@ struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
-
-bool ReadInt(FILE* file, int* value) {
-  unsigned char b[4];
-  if (std::fread(b, 1, 4, file) != 4) return false;
-  const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                     static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-  *value = static_cast<int>(static_cast<int32_t>(u));
-  return true;
-}
 
 long long FileSize(FILE* file) {
   if (std::fseek(file, 0, SEEK_END) != 0) return -1;
@@ -108,15 +102,15 @@ bool ZARDialog::LoadDialogResources() {
   const long long size = FileSize(f);
   const long long slot = kTableStart + 4LL * m_nDialogNumber;
   int offset = -1;
-  if (size < 0 || slot + 4 > size || !SeekTo(f, slot) || !ReadInt(f, &offset)) return false;
+  if (size < 0 || slot + 4 > size || !SeekTo(f, slot) || !ReadInt32(f, &offset)) return false;
   if (offset < 0 || !SeekTo(f, offset)) return false;
 
   int headerLength = 0;
-  if (!ReadInt(f, &headerLength)) return false;
+  if (!ReadInt32(f, &headerLength)) return false;
   const long long p = static_cast<long long>(offset) + 4;
   int fields[kHeaderFields];
   for (int& field : fields)
-    if (!ReadInt(f, &field)) return false;
+    if (!ReadInt32(f, &field)) return false;
   int x = fields[0], y = fields[1];
   const int width = fields[2], height = fields[3];
   int minWidth = fields[4], minHeight = fields[5];
@@ -147,7 +141,7 @@ bool ZARDialog::LoadDialogResources() {
   }
 
   int count = 0;
-  if (!ReadInt(f, &count)) return false;
+  if (!ReadInt32(f, &count)) return false;
   // The header must end exactly where its length says: a shorter length would send the reader
   // back into the header, and a longer one ends the load as it always has.
   const long position = std::ftell(f);
@@ -157,7 +151,7 @@ bool ZARDialog::LoadDialogResources() {
   const ZARControlFactory& factory = ZARControlFactory::Get();
   for (int i = 0; i < count; ++i) {
     int type = 0, bodyLength = 0;
-    if (!ReadInt(f, &type) || !ReadInt(f, &bodyLength)) return false;
+    if (!ReadInt32(f, &type) || !ReadInt32(f, &bodyLength)) return false;
     const long b = std::ftell(f);
     if (bodyLength < 0 || b < 0 || static_cast<long long>(b) + bodyLength > size) return false;
     if (factory.Find(type)) {
