@@ -237,6 +237,9 @@ void ForgetDropTarget(HWND hwnd);
 // A window's OpenGL surface and contexts go with it (OpenGL.cpp); all of them go with a driver.
 void ForgetGLSurface(HWND hwnd);
 void ResetOpenGL();
+// The window, or a window inside it, moved, changed size or was shown or hidden: the driver
+// places the GL surfaces among them at once, not only at their next frame.
+void PlaceGLSurfacesWithin(HWND hwnd);
 // Non-client bookkeeping (MenuBar.cpp): recomputes the window's insets after a size or menu change
 // (the client area moves and WM_NCPAINT is due); the hit-test code of a screen point inside a
 // top-level window's non-client part (HTNOWHERE in the client area); painting the non-client part

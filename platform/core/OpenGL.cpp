@@ -1,6 +1,7 @@
 // OpenGL on windows: which window has which pixel format, the rendering contexts and which one
 // is current. The driver renders; core tells it where each window's surface lies in its
-// top-level window whenever a context is made current or a frame is shown, and, for a driver
+// top-level window whenever a context is made current or a frame is shown, and whenever the
+// window (or one it lies in) moves, changes size, shows or hides, and, for a driver
 // whose renderer draws off-screen, copies the finished frame into the window's pixels like any
 // other drawing (clipped to what of the window shows, and presented).
 #include <cstring>
@@ -98,6 +99,13 @@ Fn Proc(const char* name) {
   return reinterpret_cast<Fn>(Drv().glProcAddress(name));
 }
 
+// A GL call on the current context's renderer; nothing without a context (or the function).
+template <class Fn, class... Args>
+void CallGL(const char* name, Args... args) {
+  if (!GL().current) return;
+  if (Fn fn = Proc<Fn>(name)) fn(args...);
+}
+
 }  // namespace
 
 namespace zar::core {
@@ -117,6 +125,11 @@ void ForgetGLSurface(HWND hwnd) {
     it = gl.contexts.erase(it);
   }
   if (gl.surfaces.erase(hwnd)) Drv().glDestroySurface(SurfaceId(hwnd));
+}
+
+void PlaceGLSurfacesWithin(HWND hwnd) {
+  for (const auto& entry : GL().surfaces)
+    if (entry.first == hwnd || ::IsChild(hwnd, entry.first)) PlaceSurface(entry.first);
 }
 
 void InputSurfaceExposed(uint64_t surface) {
@@ -216,7 +229,35 @@ void glFinish() {
 }
 
 void glViewport(int x, int y, int width, int height) {
-  if (!GL().current) return;
-  if (auto viewport = Proc<void (*)(int, int, int, int)>("glViewport"))
-    viewport(x, y, width, height);
+  CallGL<void (*)(int, int, int, int)>("glViewport", x, y, width, height);
+}
+
+void glClearColor(float red, float green, float blue, float alpha) {
+  CallGL<void (*)(float, float, float, float)>("glClearColor", red, green, blue, alpha);
+}
+void glClear(unsigned mask) { CallGL<void (*)(unsigned)>("glClear", mask); }
+void glEnable(unsigned capability) { CallGL<void (*)(unsigned)>("glEnable", capability); }
+void glDisable(unsigned capability) { CallGL<void (*)(unsigned)>("glDisable", capability); }
+void glGetIntegerv(unsigned name, int* values) {
+  if (values) CallGL<void (*)(unsigned, int*)>("glGetIntegerv", name, values);
+}
+void glMatrixMode(unsigned mode) { CallGL<void (*)(unsigned)>("glMatrixMode", mode); }
+void glLoadIdentity() { CallGL<void (*)()>("glLoadIdentity"); }
+void glFrustum(double left, double right, double bottom, double top, double zNear, double zFar) {
+  CallGL<void (*)(double, double, double, double, double, double)>("glFrustum", left, right,
+                                                                   bottom, top, zNear, zFar);
+}
+void glTranslatef(float x, float y, float z) {
+  CallGL<void (*)(float, float, float)>("glTranslatef", x, y, z);
+}
+void glMultMatrixf(const float* matrix) {
+  if (matrix) CallGL<void (*)(const float*)>("glMultMatrixf", matrix);
+}
+void glBegin(unsigned mode) { CallGL<void (*)(unsigned)>("glBegin", mode); }
+void glEnd() { CallGL<void (*)()>("glEnd"); }
+void glColor3f(float red, float green, float blue) {
+  CallGL<void (*)(float, float, float)>("glColor3f", red, green, blue);
+}
+void glVertex3f(float x, float y, float z) {
+  CallGL<void (*)(float, float, float)>("glVertex3f", x, y, z);
 }

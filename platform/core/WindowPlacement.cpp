@@ -149,6 +149,7 @@ void ShowState(HWND hwnd, bool visible, bool keepActivation = false) {
     w = Find(hwnd);  // the focus handlers may have destroyed it
     if (w && !w->parent && st.active == hwnd && !keepActivation) ActivateNextWindow(hwnd);
   }
+  PlaceGLSurfacesWithin(hwnd);
 }
 
 void SendSize(HWND hwnd) {
@@ -184,7 +185,7 @@ void ApplyRect(HWND hwnd, const RECT& r) {
       InvalidateInternal(hwnd, nullptr, true, true);
     else if (sized)
       InvalidateInternal(hwnd, nullptr, true, true);
-  }
+  }  PlaceGLSurfacesWithin(hwnd);
 }
 
 RECT WorkArea() {
@@ -548,6 +549,7 @@ HWND SetParent(HWND child, HWND newParent) {
   auto& kids = Find(newParent)->children;
   kids.insert(kids.begin(), child);
   if (w->style & WS_VISIBLE) InvalidateInternal(child, nullptr, true, true);
+  PlaceGLSurfacesWithin(child);
   return old;
 }
 

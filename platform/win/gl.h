@@ -65,3 +65,31 @@ BOOL SwapBuffers(HDC dc);
 // The GL calls the library makes; they act on the current context and do nothing without one.
 void glFinish();
 void glViewport(int x, int y, int width, int height);
+
+// A few fixed-function GL 1.1 calls for a host's simple scenes (the demo's cube), looked up in
+// the current context's renderer like the two above, and likewise doing nothing without one.
+#define GL_DEPTH_BUFFER_BIT 0x00000100
+#define GL_COLOR_BUFFER_BIT 0x00004000
+#define GL_QUADS 0x0007
+#define GL_TRIANGLES 0x0004
+#define GL_DEPTH_TEST 0x0B71
+#define GL_CULL_FACE 0x0B44
+#define GL_VIEWPORT 0x0BA2
+#define GL_MODELVIEW 0x1700
+#define GL_PROJECTION 0x1701
+
+void glClearColor(float red, float green, float blue, float alpha);
+void glClear(unsigned mask);
+void glEnable(unsigned capability);
+void glDisable(unsigned capability);
+void glGetIntegerv(unsigned name, int* values);
+void glMatrixMode(unsigned mode);
+void glLoadIdentity();
+void glFrustum(double left, double right, double bottom, double top, double zNear, double zFar);
+void glTranslatef(float x, float y, float z);
+// A column-major 4 x 4 matrix, as GL keeps them.
+void glMultMatrixf(const float* matrix);
+void glBegin(unsigned mode);
+void glEnd();
+void glColor3f(float red, float green, float blue);
+void glVertex3f(float x, float y, float z);

@@ -202,6 +202,74 @@ TEST_F(OpenGLWndTest, TheContextGoesWithTheWindow) {
   EXPECT_EQ(bench_.driver().glContextsAlive(), 0);
 }
 
+// The fixed-function calls of the platform layer, as a host draws with them: quads through the
+// matrices and the depth test. A green quad nearer than a red one drawn after it keeps the
+// overlap; the right half is left to the ground.
+class QuadsWnd : public ZAROpenGLWnd {
+ public:
+  QuadsWnd() : ZAROpenGLWnd(nullptr, -1) {}
+  ~QuadsWnd() override { DestroyWindow(); }
+  void RenderGL() override {
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Moved left by half the window: x from -1 to 0 covers the left half.
+    const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.5f, 0, 0, 1};
+    glMultMatrixf(shift);
+    Quad(0.0f, 1.0f, 0.0f, 0.25f, 0.5f, -0.5f);  // green, near: the middle of the left half
+    Quad(1.0f, 0.0f, 0.0f, 0.5f, 1.0f, 0.5f);    // red, far: the whole left half
+    glDisable(GL_DEPTH_TEST);
+  }
+  // A rectangle of the colour around the origin (before the shift), at depth z.
+  static void Quad(float r, float g, float b, float halfWidth, float halfHeight, float z) {
+    glColor3f(r, g, b);
+    glBegin(GL_QUADS);
+    glVertex3f(-halfWidth, -halfHeight, z);
+    glVertex3f(halfWidth, -halfHeight, z);
+    glVertex3f(halfWidth, halfHeight, z);
+    glVertex3f(-halfWidth, halfHeight, z);
+    glEnd();
+  }
+  int viewport[4] = {-1, -1, -1, -1};
+};
+
+TEST_F(OpenGLWndTest, TheFixedFunctionCallsDrawThroughTheMatricesAndTheDepthTest) {
+  REQUIRE_RENDERER();
+  QuadsWnd wnd;
+  ASSERT_TRUE(wnd.Create(nullptr, "gl", static_cast<int>(WS_POPUP | WS_VISIBLE),
+                         ZAROpenGLWnd::kDoubleBuffer, ZARRect(0, 0, 80, 40)));
+  bench_.Pump();
+  EXPECT_EQ(wnd.viewport[2], 80);
+  EXPECT_EQ(wnd.viewport[3], 40);
+  const core::Image image = bench_.Window(wnd.GetSafeHwnd());
+  const auto at = [&](int x, int y) { return image.At(x, y) & 0xFFFFFF; };
+  EXPECT_EQ(at(20, 20), kGreen) << "the near quad keeps the overlap";
+  EXPECT_EQ(at(3, 20), kRed) << "the far quad around it";
+  EXPECT_EQ(at(60, 20), 0x0000FFu) << "the right half is the ground";
+  EXPECT_EQ(at(20, 3), kRed);
+  test::SavePng(image, std::string(ZAR_TEST_OUTPUT_DIR) + "/opengl_quads.png");
+}
+
+// Without a current context the calls do nothing (and read nothing).
+TEST_F(OpenGLWndTest, TheCallsDoNothingWithoutAContext) {
+  ASSERT_EQ(wglGetCurrentContext(), nullptr);
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBegin(GL_QUADS);
+  glVertex3f(0.0f, 0.0f, 0.0f);
+  glEnd();
+  glGetIntegerv(GL_VIEWPORT, nullptr);
+  int viewport[4] = {-7, -7, -7, -7};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[0], -7);
+  EXPECT_EQ(viewport[3], -7);
+}
+
 // A GL window inside a dialog's window: its frame lands at its place in the top-level window.
 TEST_F(OpenGLWndTest, AChildWindowsFrameLandsAtItsPlace) {
   REQUIRE_RENDERER();
