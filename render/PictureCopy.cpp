@@ -11,6 +11,15 @@
 #include "render/TrueColorTables.h"
 
 namespace zar::render {
+namespace {
+
+// The source row in the look; the common normal look costs no call per row.
+inline const uint32_t* Looked(ECopyPictureType type, const uint32_t* s, size_t n,
+                              std::vector<uint32_t>* scratch) {
+  return type == ZARTrueColorDC::CopyNormal ? s : InLook(type, s, n, scratch);
+}
+
+}  // namespace
 
 void CopyPicture(ZARTrueColorDC& dc, const ZARPicture* picture, const ZARRect* rect,
                  ECopyPictureType type, const ZARPoint* visible) {
@@ -32,7 +41,7 @@ void CopyPicture(ZARTrueColorDC& dc, const ZARPicture* picture, const ZARRect* r
       kernels.additive(d, s, n);
     } else if (flags & ZARPicture::PictureTransparent) {
       // An opaque pixel is copied whole in the normal look, its colour only in the others.
-      kernels.transparent(d, InLook(type, s, n, &scratch), n,
+      kernels.transparent(d, Looked(type, s, n, &scratch), n,
                           type == ZARTrueColorDC::CopyNormal ? 0xFFFFFFFFu : kColourMask);
     } else if (type == ZARTrueColorDC::CopyNormal) {
       surface.copy(d, s, n);
@@ -63,9 +72,9 @@ void CopyPictureAlpha(ZARTrueColorDC& dc, const ZARPicture* picture, const ZARRe
     if (additive)
       kernels.additiveOpacity(d, s, n, o);
     else if (flags & ZARPicture::PictureTransparent)
-      kernels.transparentOpacity(d, InLook(type, s, n, &scratch), n, o);
+      kernels.transparentOpacity(d, Looked(type, s, n, &scratch), n, o);
     else
-      kernels.opacity(d, InLook(type, s, n, &scratch), n, o);
+      kernels.opacity(d, Looked(type, s, n, &scratch), n, o);
   }
 }
 

@@ -1,6 +1,7 @@
 // The AVX2 versions of the picture loops, eight pixels at a time, compiled for AVX2 function by
 // function and used only when the processor reports it. Same arithmetic as the SSE2 loops: every
-// unpack, spread and pack works within 128-bit halves, so pixel order is kept.
+// unpack, spread and pack works within 128-bit halves, so pixel order is kept. The last one to
+// seven pixels of a row go through the SSE2 loops, which read and write nothing past the row.
 #include "render/PictureKernels.h"
 
 #if defined(__x86_64__)
@@ -89,7 +90,7 @@ ZAR_AVX2 void Transparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t
         wholePixels ? _mm256_andnot_si256(_mm256_or_si256(opaque, clear), fourth) : fourth;
     Store(dst + i, Select(keepFourth, d, _mm256_or_si256(even, odd)));
   }
-  ScalarPictureKernels().transparent(dst + i, src + i, n - i, whole);
+  if (i < n) Sse2PictureKernels()->transparent(dst + i, src + i, n - i, whole);
 }
 
 ZAR_AVX2 void Opacity(uint32_t* dst, const uint32_t* src, size_t n, unsigned o) {
@@ -100,7 +101,7 @@ ZAR_AVX2 void Opacity(uint32_t* dst, const uint32_t* src, size_t n, unsigned o) 
     const __m256i d = Load(dst + i);
     Store(dst + i, WithFourth(Mix(Load(src + i), d, w, w), d));
   }
-  ScalarPictureKernels().opacity(dst + i, src + i, n - i, o);
+  if (i < n) Sse2PictureKernels()->opacity(dst + i, src + i, n - i, o);
 }
 
 ZAR_AVX2 void TransparentOpacity(uint32_t* dst, const uint32_t* src, size_t n, unsigned o) {
@@ -116,7 +117,7 @@ ZAR_AVX2 void TransparentOpacity(uint32_t* dst, const uint32_t* src, size_t n, u
     const __m256i d = Load(dst + i);
     Store(dst + i, Select(keep, d, WithFourth(MixPerPixel(s, d, t), d)));
   }
-  ScalarPictureKernels().transparentOpacity(dst + i, src + i, n - i, o);
+  if (i < n) Sse2PictureKernels()->transparentOpacity(dst + i, src + i, n - i, o);
 }
 
 ZAR_AVX2 inline void Amounts(__m256i s, __m256i* lo, __m256i* hi) {
@@ -139,7 +140,7 @@ ZAR_AVX2 void Additive(uint32_t* dst, const uint32_t* src, size_t n) {
     const __m256i d = Load(dst + i);
     Store(dst + i, WithFourth(AddClamped(d, lo, hi), d));
   }
-  ScalarPictureKernels().additive(dst + i, src + i, n - i);
+  if (i < n) Sse2PictureKernels()->additive(dst + i, src + i, n - i);
 }
 
 ZAR_AVX2 void AdditiveOpacity(uint32_t* dst, const uint32_t* src, size_t n, unsigned o) {
@@ -153,7 +154,7 @@ ZAR_AVX2 void AdditiveOpacity(uint32_t* dst, const uint32_t* src, size_t n, unsi
     const __m256i d = Load(dst + i);
     Store(dst + i, WithFourth(AddClamped(d, lo, hi), d));
   }
-  ScalarPictureKernels().additiveOpacity(dst + i, src + i, n - i, o);
+  if (i < n) Sse2PictureKernels()->additiveOpacity(dst + i, src + i, n - i, o);
 }
 
 ZAR_AVX2 void Mask(uint32_t* dst, const uint8_t* mask, size_t n, uint32_t colour) {
@@ -170,7 +171,7 @@ ZAR_AVX2 void Mask(uint32_t* dst, const uint8_t* mask, size_t n, uint32_t colour
     r = Select(_mm256_cmpeq_epi32(m, zero), c, r);
     Store(dst + i, Select(untouched, d, r));
   }
-  ScalarPictureKernels().mask(dst + i, mask + i, n - i, colour);
+  if (i < n) Sse2PictureKernels()->mask(dst + i, mask + i, n - i, colour);
 }
 
 const PictureKernels kAvx2{Transparent, Opacity, TransparentOpacity, Additive, AdditiveOpacity,

@@ -2,6 +2,10 @@
 // and through every picture operation, at every level this processor runs.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -67,6 +71,102 @@ TEST(PictureKernelLevels, EveryLoopGivesTheReferenceBytes) {
               [&](auto& kk, uint32_t* d) { kk.additiveOpacity(d, src.data(), n, o); });
       }
     }
+  }
+}
+
+// A page of memory between two pages that may not be touched: a row placed against either end
+// makes any read or write past that end fault.
+class FencedPage {
+ public:
+  FencedPage() : size_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
+    void* p = mmap(nullptr, size_ * 3, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    if (base_ && mprotect(base_ + size_, size_, PROT_READ | PROT_WRITE) != 0) {
+      munmap(base_, size_ * 3);
+      base_ = nullptr;
+    }
+  }
+  ~FencedPage() {
+    if (base_) munmap(base_, size_ * 3);
+  }
+  FencedPage(const FencedPage&) = delete;
+  FencedPage& operator=(const FencedPage&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  // Room for `bytes` at the start of the page, or ending at its end.
+  template <typename T>
+  T* Place(const std::vector<T>& values, bool atEnd) {
+    const size_t bytes = values.size() * sizeof(T);
+    unsigned char* at = base_ + size_ + (atEnd ? size_ - bytes : 0);
+    std::memcpy(at, values.data(), bytes);
+    return reinterpret_cast<T*>(at);
+  }
+
+ private:
+  size_t size_;
+  unsigned char* base_ = nullptr;
+};
+
+// The fills a short row is made of, so that every group and every tail meets each case whole
+// (all clear, all opaque, all in between) as well as mixed.
+std::vector<uint32_t> ShortRow(size_t n, int kind, uint32_t seed) {
+  std::vector<uint32_t> v = Pixels(n, seed);
+  static const uint32_t kFourth[] = {0, 255, 128};
+  if (kind > 0)
+    for (size_t i = 0; i < n; ++i) v[i] = (v[i] & 0x00FFFFFFu) | kFourth[kind - 1] << 24;
+  return v;
+}
+std::vector<uint8_t> ShortMask(size_t n, int kind, uint32_t seed) {
+  std::vector<uint8_t> m = MaskBytes(n, seed);
+  static const uint8_t kValue[] = {0, 255, 77};
+  if (kind > 0) std::fill(m.begin(), m.end(), kValue[kind - 1]);
+  return m;
+}
+
+// Rows of 1 to 21 pixels (narrow pictures are mostly tail) against the ends of mapped memory:
+// each loop at each level gives the reference bytes and touches nothing past either end.
+TEST(PictureKernelLevels, ShortRowsAgainstUnmappedMemoryGiveTheReferenceBytes) {
+  const render::PictureKernels& ref = render::ScalarPictureKernels();
+  FencedPage srcPage, dstPage, maskPage;
+  ASSERT_TRUE(srcPage.ok() && dstPage.ok() && maskPage.ok());
+  for (render::SimdLevel level : AvailableLevels()) {
+    const render::PictureKernels* k = render::PictureKernelsOf(level);
+    ASSERT_NE(k, nullptr) << LevelName(level);
+    for (size_t n = 1; n <= 21; ++n)
+      for (int kind = 0; kind < 4; ++kind)
+        for (bool atEnd : {true, false}) {
+          const std::vector<uint32_t> src = ShortRow(n, kind, static_cast<uint32_t>(n * 13 + kind));
+          const std::vector<uint32_t> dst = Pixels(n, static_cast<uint32_t>(n + 40));
+          const std::vector<uint8_t> mask = ShortMask(n, kind, static_cast<uint32_t>(n));
+          const uint32_t* s = srcPage.Place(src, atEnd);
+          const uint8_t* m = maskPage.Place(mask, atEnd);
+          const auto check = [&](const char* loop, unsigned o,
+                                 const std::function<void(const render::PictureKernels&, uint32_t*,
+                                                          const uint32_t*, const uint8_t*)>& run) {
+            std::vector<uint32_t> want = dst;
+            run(ref, want.data(), src.data(), mask.data());
+            uint32_t* d = dstPage.Place(dst, atEnd);
+            run(*k, d, s, m);
+            const std::vector<uint32_t> got(d, d + n);
+            ASSERT_EQ(got, want) << loop << " at " << LevelName(level) << ", n = " << n
+                                 << ", kind " << kind << (atEnd ? ", at the end" : ", at the start")
+                                 << ", o = " << o;
+          };
+          for (uint32_t whole : {0xFFFFFFFFu, 0x00FFFFFFu})
+            check("transparent", whole, [&](auto& kk, uint32_t* d, auto* ss, auto*) {
+              kk.transparent(d, ss, n, whole);
+            });
+          check("additive", 0, [&](auto& kk, uint32_t* d, auto* ss, auto*) { kk.additive(d, ss, n); });
+          check("mask", 0, [&](auto& kk, uint32_t* d, auto*, auto* mm) { kk.mask(d, mm, n, 0x0012A0FFu); });
+          for (unsigned o : {0u, 1u, 128u, 255u}) {
+            check("opacity", o, [&](auto& kk, uint32_t* d, auto* ss, auto*) { kk.opacity(d, ss, n, o); });
+            check("transparentOpacity", o, [&](auto& kk, uint32_t* d, auto* ss, auto*) {
+              kk.transparentOpacity(d, ss, n, o);
+            });
+            check("additiveOpacity", o, [&](auto& kk, uint32_t* d, auto* ss, auto*) {
+              kk.additiveOpacity(d, ss, n, o);
+            });
+          }
+        }
   }
 }
 
