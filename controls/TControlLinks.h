@@ -3,9 +3,7 @@
 // standard buttons of the dialog's caption and dialog bar. Each need is one function here, so the
 // base and the dialog are written once and the later class only answers.
 //
-// controls/TControlLinksPending.cpp gives the answers of a program in which those classes do not
-// exist yet. When a class comes, its own unit defines its functions and their pending
-// definitions go (two definitions do not link).
+// Each class's own unit defines its functions.
 #pragma once
 
 #include "foundation/ZARRect.h"

@@ -1,7 +1,6 @@
 // What the dialog needs of a control that takes drops (a control that is also a drag-and-drop
 // helper), so that the dialog's drop routing is written once and the helper class only answers.
-// controls/TDropTargetLinksPending.cpp gives the answers of a program without that class: no
-// control takes drops.
+// dragdrop/ZARDragDropHelper.cpp defines them.
 #pragma once
 
 #include "foundation/ZARPoint.h"

@@ -175,7 +175,10 @@ bool ZARExpandableIconButtonCtrl::OnRButtonUp(unsigned, ZARPoint) {
 void ZARExpandableIconButtonCtrl::ButtonAction() { Notify(1, nullptr); }
 
 void ZARExpandableIconButtonCtrl::Notify(int code, void* data) {
-  if (m_pParentDialog)
+  // Without an item there is no command to report: -1 would reach the dialog as an identifier.
+  const bool hasAction = m_nCurrentItem >= 0 && m_nCurrentItem < m_nItemCount &&
+                         m_nCurrentItem < m_itemActions.GetSize();
+  if (m_pParentDialog && hasAction)
     m_pParentDialog->Notify(code, GetButtonActionFromIndex(m_nCurrentItem), data);
 }
 

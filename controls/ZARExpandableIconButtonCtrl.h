@@ -44,6 +44,8 @@ class ZARExpandableIconButtonCtrl : public ZARIconButtonCtrl {
   void OnTimer() override;
   // Notification 1 at once, for the current item's command.
   void ButtonAction() override;
+  // To the dialog with the current item's command as identifier; nothing while the current item
+  // has no command (a button without items or without actions).
   void Notify(int code, void* data) override;
   void PaintIcon(ZARTrueColorDC* dc, EButtonState state, ZARRect* rect) override;
   // The current item's tooltip, a line feed and the control's own; either alone when the other

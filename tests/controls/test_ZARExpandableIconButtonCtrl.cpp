@@ -213,9 +213,44 @@ TEST_F(ExpandableTest, RecordsThatLieAboutTheirItemsMakeNoControl) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->GetItemCount(), 0);
   EXPECT_EQ(none->GetButtonActionFromIndex(0), -1);
-  // Without items there is no strip to open.
+  // Without items there is no strip to open, by the right button or by holding the left, and
+  // no action to issue.
   none->OnRButtonDown(0, ZARPoint(40, 20));
   EXPECT_EQ(none->GetStrip(), nullptr);
+  Move(40, 20);
+  const size_t mark = lying->log.size();
+  Down(*lying, 40, 20);
+  bench_.Advance(ZARExpandableIconButtonCtrl::kHoldMs);
+  EXPECT_EQ(none->GetStrip(), nullptr);
+  Up(*lying, 40, 20);
+  Move(40, 20);
+  Down(*lying, 40, 20);
+  Up(*lying, 40, 20);
+  EXPECT_EQ(LogFrom(*lying, mark), "");
+}
+
+// The button takes its strip with it, open or not, and the pointer is free again.
+TEST_F(ExpandableTest, TheStripGoesWithItsButton) {
+  for (bool open : {true, false}) {
+    auto again = Open(1);
+    auto* held = Get<ZARExpandableIconButtonCtrl>(*again, 70);
+    ASSERT_NE(held, nullptr);
+    Move(20, 40);
+    Down(*again, 20, 40);
+    bench_.Advance(ZARExpandableIconButtonCtrl::kHoldMs);
+    ASSERT_NE(held->GetStrip(), nullptr);
+    const HWND strip = held->GetStrip()->GetSafeHwnd();
+    if (!open) Up(*again, 200, 100);
+    const size_t mark = again->log.size();
+    again->RemoveControl(held);
+    delete held;
+    EXPECT_FALSE(IsWindow(strip)) << open;
+    EXPECT_EQ(GetCapture(), nullptr) << open;
+    EXPECT_EQ(again->GetCapture(), -1) << open;
+    if (open) Up(*again, 200, 100);
+    EXPECT_EQ(LogFrom(*again, mark), "") << open;
+    bench_.Advance(600);
+  }
 }
 
 TEST_F(ExpandableTest, AButtonBuiltInCodeCopiesItsActions) {
@@ -229,6 +264,11 @@ TEST_F(ExpandableTest, AButtonBuiltInCodeCopiesItsActions) {
                                                   nullptr, 0);
   EXPECT_EQ(without->GetItemCount(), 2);
   EXPECT_EQ(without->GetButtonActionFromIndex(1), -1);
+  // Items without commands report nothing; the built one reports its current item's.
+  const size_t mark = dialog->log.size();
+  without->Notify(1, nullptr);
+  built->Notify(1, nullptr);
+  EXPECT_EQ(LogFrom(*dialog, mark), "Message 1 5 0 true");
   auto* negative = new ZARExpandableIconButtonCtrl(dialog.get(), 92, ZARRect(0, 0, 1, 1), 200, -4,
                                                    actions, 0);
   EXPECT_EQ(negative->GetItemCount(), 0);

@@ -1,12 +1,15 @@
 // Drags between controls as a user makes them: pressed on a control that starts a drag, moved
 // over the controls of the same dialog or of another one, dropped, cancelled with Escape or
-// refused. The dialog passes each event to the control under the pointer that takes the format.
+// refused. The dialog passes each event to the control under the pointer that takes the format,
+// the topmost first, and answers the effect the control gives.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "dragdrop/ZARClipboardFormat.h"
 #include "dragdrop/ZARDragDropHelper.h"
+#include "dragdrop/ZARIDataObject.h"
 #include "platform/win/kernel.h"
 #include "tests/platform/MenuTestSupport.h"
 #include "tests/window/DialogTestSupport.h"
@@ -64,6 +67,10 @@ class DragSourceBlock : public TestBlock {
       : TestBlock(dialog, id, rect), log_(log) {}
   bool OnLButtonDown(unsigned, ZARPoint point) override {
     if (!IsPointInControl(point)) return true;
+    if (start) {
+      start();
+      return false;
+    }
     HGLOBAL block = GlobalAlloc(0, 5);
     std::memcpy(GlobalLock(block), "Ada L", 5);
     GlobalUnlock(block);
@@ -73,6 +80,7 @@ class DragSourceBlock : public TestBlock {
     return false;
   }
   HGLOBAL dragged = nullptr;
+  std::function<void()> start;  // a drag of the test's own in place of the window's
 
  private:
   Lines* log_;
@@ -192,6 +200,103 @@ TEST_F(DialogDragDropTest, RefusedDrops) {
   Drag();
   EXPECT_EQ(DialogTest::Joined(log),
             "11 enter 110,20; 11 drop 110,20; 11 data Ada L; drag ended");
+}
+
+// A drag source that records the effect shown at each step (the library's rules otherwise).
+class FeedbackSource : public IDropSource {
+ public:
+  HRESULT QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT QueryContinueDrag(BOOL escape, DWORD keys) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
+  }
+  HRESULT GiveFeedback(DWORD effect) override {
+    effects += std::string(effects.empty() ? "" : " ") + (effect == DROPEFFECT_COPY ? "copy"
+                                                          : effect == DROPEFFECT_NONE ? "none"
+                                                                                      : "other");
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+  int refs = 0;
+  std::string effects;
+};
+
+// The effect each place answers, seen by the source, and the drop's final effect: copy over a
+// control that takes the format, none over one of another format, a disabled one and the bare
+// client area (and over the source block, where every drag starts); every reference the loop
+// took is given back.
+TEST_F(DialogDragDropTest, EachPlaceAnswersItsEffect) {
+  b->Enable(false);
+  struct Case {
+    const char* what;
+    bool takes;
+    std::vector<std::pair<ZARDialog*, ZARPoint>> path;  // the last point is the drop's
+    const char* effects;
+    DWORD result;
+    const char* heard;
+  } cases[] = {
+      {"dropped on a control of the format", true,
+       {{first.get(), {110, 20}}, {second.get(), {20, 20}}}, "none copy copy",
+       DROPEFFECT_COPY,
+       "11 enter 110,20; 11 leave 110,20; 21 enter 20,20; 21 drop 20,20; 21 data Ada L"},
+      {"over another format, bare and disabled", true,
+       {{second.get(), {120, 20}}, {first.get(), {170, 20}}, {first.get(), {110, 60}}},
+       "none none none none", DROPEFFECT_NONE, ""},
+      {"refused with the data", false, {{first.get(), {110, 20}}}, "none copy", DROPEFFECT_NONE,
+       "11 enter 110,20; 11 drop 110,20; 11 data Ada L"},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    a->takes = c.takes;
+    HGLOBAL block = GlobalAlloc(0, 5);
+    std::memcpy(GlobalLock(block), "Ada L", 5);
+    GlobalUnlock(block);
+    ZARIDataObject data(block, Names().GetWindowsCipboardFormat());
+    FeedbackSource feedback;
+    const ULONG firstRefs = first->ZARIDropTarget::AddRef() - 1;
+    first->ZARIDropTarget::Release();
+    for (const auto& step : c.path) MoveTo(*step.first, step.second.x, step.second.y);
+    script.Then(Release);
+    DWORD effect = 0xFF;
+    HRESULT result = E_FAIL;
+    source->start = [&] { result = DoDragDrop(&data, &feedback, DROPEFFECT_COPY, &effect); };
+    const ZARPoint p = On(*first, 20, 20);
+    bench_.MoveTo(p.x, p.y);
+    bench_.Press();
+    EXPECT_EQ(result, DRAGDROP_S_DROP) << c.what;
+    EXPECT_TRUE(script.done()) << c.what;
+    EXPECT_EQ(feedback.effects, c.effects) << c.what;
+    EXPECT_EQ(effect, c.result) << c.what;
+    EXPECT_EQ(DialogTest::Joined(log), c.heard) << c.what;
+    EXPECT_EQ(data.GetRefCount(), 0u) << c.what;
+    EXPECT_EQ(feedback.refs, 0) << c.what;
+    EXPECT_EQ(first->ZARIDropTarget::AddRef() - 1, firstRefs) << c.what;
+    first->ZARIDropTarget::Release();
+    EXPECT_EQ(ZARWnd::pCurrentDragData, nullptr) << c.what;
+    // The block is the source's: still there, freed by it once.
+    EXPECT_EQ(GlobalSize(block), 5u) << c.what;
+    GlobalFree(block);
+    bench_.Advance(600);
+  }
+}
+
+// Where controls overlap, the topmost one that takes the format gets the drop: one of another
+// format above passes it to the one below.
+TEST_F(DialogDragDropTest, OverlappingControlsGiveTheDropToTheTopmostThatTakesIt) {
+  auto* above = new DropBlock(first.get(), 13, ZARRect(90, 50, 160, 90), &log);
+  auto* numbersAbove = new DropBlock(first.get(), 14, ZARRect(100, 10, 130, 40), &log, Numbers());
+  first->AddControl(above);
+  first->AddControl(numbersAbove);
+  MoveTo(*first, 110, 60);
+  MoveTo(*first, 120, 20).Then(Release);
+  Drag();
+  EXPECT_EQ(DialogTest::Joined(log),
+            "13 enter 110,60; 13 leave 120,20; 11 enter 120,20; 11 drop 120,20; 11 data Ada L; "
+            "drag ended");
 }
 
 }  // namespace
