@@ -1,6 +1,7 @@
 #include "controls/ZARTreeListBox.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/ZARControlFactory.h"
@@ -187,7 +188,42 @@ ZARTreeListBoxLine* ZARTreeListBox::AddItem(ZARTreeListBoxLine* item) {
   return item;
 }
 
+ZARTreeListBox::SItemSelection ZARTreeListBox::TakeSelection() const {
+  SItemSelection taken;
+  for (int i = 0; i < m_selection.GetSize(); ++i)
+    if (const ZARTreeListBoxLine* item = GetItem(m_selection[i])) taken.selected.push_back(item);
+  taken.current = GetItem(m_nCurrentItem);
+  return taken;
+}
+
+// The items are only compared, never read: a removal has already deleted some of them.
+void ZARTreeListBox::RestoreSelection(const SItemSelection& taken) {
+  std::unordered_map<const ZARTreeListBoxLine*, int> rows;
+  if (!taken.selected.empty() || taken.current)
+    for (int r = 0; r < GetCount(); ++r) rows.emplace(GetItem(r), r);
+  auto rowOf = [&](const ZARTreeListBoxLine* item) {
+    auto it = item ? rows.find(item) : rows.end();
+    return it == rows.end() ? -1 : it->second;
+  };
+  m_selection.RemoveAll();
+  for (const ZARTreeListBoxLine* item : taken.selected) {
+    const int row = rowOf(item);
+    if (row == -1) continue;
+    bool seen = false;
+    for (int i = 0; i < m_selection.GetSize() && !seen; ++i) seen = m_selection[i] == row;
+    if (!seen) m_selection.Add(row);
+  }
+  if (m_selection.GetSize() == 0) m_selection.Add(-1);
+  m_nCurrentItem = rowOf(taken.current);
+  // A current item that went out of sight hands over to the last selected row, as a deselected
+  // one does in the list box.
+  if (m_nCurrentItem == -1 && taken.current)
+    m_nCurrentItem = m_selection[m_selection.GetSize() - 1];
+}
+
 void ZARTreeListBox::FillListItem() {
+  // Rows are renumbered when a node opens or closes above them: the selection follows its items.
+  const SItemSelection taken = TakeSelection();
   ReleaseRows();
   const int roots = m_rootItems.GetSize();
   for (int i = 0; i < roots; ++i)
@@ -235,6 +271,7 @@ void ZARTreeListBox::FillListItem() {
   // A collapse can leave the top index past the rows, which would then show none.
   const int lastTop = std::max(0, count - GetDisplayedItems());
   if (m_nTopIndex > lastTop) m_nTopIndex = lastTop;
+  RestoreSelection(taken);
   ComputeMaxItemWidth();
   ZARRect list;
   GetListRect(&list);
@@ -264,7 +301,7 @@ int ZARTreeListBox::ComputeMaxItemWidth() {
 }
 
 ZARTreeListBoxLine* ZARTreeListBox::GetItem(int row) const {
-  // Selection indices are rows and are kept across rebuilds: a row past the rows names nothing.
+  // A row past the rows names nothing.
   const auto* line = dynamic_cast<const ZARListBoxLineForTreeListBox*>(GetLine(row));
   return line ? line->GetTreeItem() : nullptr;
 }

@@ -5,11 +5,14 @@
 // rebuilt from the tree after every structural change (FillListItem). Selection, keys,
 // scrolling and notifications are the list box's, by row, except the tree's own keys: Right and
 // '+' expand the current row's collapsed node, Left and '-' collapse its expanded node or else
-// select its parent row.
+// select its parent row. The selection belongs to items: a rebuild puts it on the rows that
+// now show them.
 //
 // Pictures: 123 (connectors and expand boxes, 15 pixels a column) and 124 (node and leaf icons).
 // Depth is drawn in 32 columns (levels 0 to 31); a deeper row draws no connector of its own.
 #pragma once
+
+#include <vector>
 
 #include <cstdio>
 
@@ -164,7 +167,8 @@ class ZARTreeListBox : public ZARListBoxCtrl {
 
  protected:
   // Rebuilds the rows from the tree: levels, last-child flags, connector masks, the scroll
-  // ranges and the widest row. Not marked for redraw.
+  // ranges and the widest row. The selection and the current row stay with their items (an
+  // item no longer shown leaves the selection). Not marked for redraw.
   void FillListItem();
   void DrawRow(ZARTrueColorDC* dc, int row, CLR text, CLR background) override;
 
@@ -179,6 +183,14 @@ class ZARTreeListBox : public ZARListBoxCtrl {
   }
   void ReleaseRows();
   void DeleteRootItems();
+  // The selection as items (in selection order) and the current item, taken before the rows are
+  // rebuilt and put back on the new rows after.
+  struct SItemSelection {
+    std::vector<const ZARTreeListBoxLine*> selected;
+    const ZARTreeListBoxLine* current = nullptr;
+  };
+  SItemSelection TakeSelection() const;
+  void RestoreSelection(const SItemSelection& taken);
   // The tree's keys on the current row; false when they did nothing there (the list box's
   // handling follows).
   bool ExpandCurrent();

@@ -2,6 +2,7 @@
 // connectors and last-child flags, searching, removal while rows show the removed items, the
 // rows' widths, deep levels, and the looks against a golden.
 #include <string>
+#include <vector>
 
 #include "controls/ZARTreeListBox.h"
 #include "platform/headless/testkit/Png.h"
@@ -240,6 +241,121 @@ TEST_F(TreeTest, KeysExpandCollapseAndGoToTheParent) {
   Key(VK_LEFT);
   EXPECT_EQ(tree->GetCurSel(), a1);
   EXPECT_EQ(tree->GetTopIndex(), 1);
+}
+
+// The selected items and the current one, as "text,text|current".
+std::string SelectedItems(ZARTreeListBox* tree) {
+  const int count = tree->GetSelCount();
+  std::vector<int> rows(static_cast<size_t>(count) + 1);
+  tree->GetSelItems(rows.data());
+  std::string all;
+  for (int i = 0; i < count; ++i)
+    all += (i ? "," : "") + (tree->GetItem(rows[i]) ? Ascii(tree->GetItem(rows[i])->GetString())
+                                                    : std::string("?"));
+  const ZARTreeListBoxLine* current = tree->GetCurSelItem();
+  return all + "|" + (current ? Ascii(current->GetString()) : std::string("-"));
+}
+
+// Opening and closing nodes renumbers the rows below: the selection and the current row stay
+// with their items, and are painted as those of a tree built that way; an item that goes out
+// of sight leaves the selection. The same holds for a single selection.
+TEST_F(TreeTest, TheSelectionStaysWithItsItemsWhenNodesOpenAndClose) {
+  ZARRect rect;
+  tree->GetControlRect(&rect);
+  dialog->RemoveControl(tree);
+  delete tree;
+  // A + B (b1, b2) + C; A holds a1..a3.
+  auto build = [&](bool aOpen) {
+    auto* multi = new ZARTreeListBox(dialog.get(), 6, rect, 0, 0,
+                                     ZARListBoxCtrl::StyleMultipleSelection);
+    dialog->AddControl(multi);
+    ZARTreeListBoxLine* a = multi->AddItem(W(u"A"), true);
+    for (const char16_t* text : {u"a1", u"a2", u"a3"}) Node(a)->AddItem(W(text), false);
+    ZARTreeListBoxLine* b = multi->AddItem(W(u"B"), true);
+    for (const char16_t* text : {u"b1", u"b2"}) Node(b)->AddItem(W(text), false);
+    multi->AddItem(W(u"C"), false);
+    if (aOpen) Node(a)->ToggleExpanded();
+    Node(b)->ToggleExpanded();
+    multi->Redraw();
+    return multi;
+  };
+  tree = build(true);
+  ASSERT_TRUE(tree->SetFocus());
+  Paint();
+  ClickItemWith(tree, 5, VK_CONTROL);  // b1
+  ClickItemWith(tree, 7, VK_CONTROL);  // C
+  ASSERT_EQ(SelectedItems(tree), "b1,C|C");
+
+  // Closed through the node, then rebuilt.
+  ZARTreeListBoxNode* a = Node(tree->GetRootItem(0));
+  a->ToggleExpanded();
+  tree->Redraw();
+  tree->MarkForRedraw();
+  EXPECT_EQ(Rows(), "A/0 B/0 b1/1 b2/1* C/0*");
+  EXPECT_EQ(SelectedItems(tree), "b1,C|C");
+  EXPECT_EQ(Selected(tree), "2,4");
+  Paint();
+  const core::Image shown = Crop(rect);
+  // The same tree built closed, with the same items selected, looks the same.
+  dialog->RemoveControl(tree);
+  delete tree;
+  tree = build(false);
+  ASSERT_TRUE(tree->SetFocus());
+  Paint();
+  ClickItemWith(tree, 2, VK_CONTROL);
+  ClickItemWith(tree, 4, VK_CONTROL);
+  ASSERT_EQ(SelectedItems(tree), "b1,C|C");
+  MoveTo(ZARPoint(0, 0));
+  Paint();
+  EXPECT_TRUE(Crop(rect).pixels == shown.pixels) << "the selected rows are painted on their items";
+  a = Node(tree->GetRootItem(0));
+
+  // A Ctrl click on a box opens or closes the node and toggles its row's selection. B closes:
+  // b1 goes out of sight and leaves the selection.
+  auto ctrlClickBox = [&](int row) {
+    bench_.KeyDown(VK_CONTROL);
+    ClickOn(BoxPoint(row));
+    bench_.KeyUp(VK_CONTROL);
+  };
+  ctrlClickBox(1);
+  EXPECT_EQ(Rows(), "A/0 B/0 C/0*");
+  EXPECT_EQ(SelectedItems(tree), "C,B|B");
+  ctrlClickBox(0);  // A opens
+  EXPECT_EQ(Rows(), "A/0 a1/1 a2/1 a3/1* B/0 C/0*");
+  EXPECT_EQ(SelectedItems(tree), "C,B,A|A");
+  EXPECT_EQ(Selected(tree), "5,4,0");
+  ctrlClickBox(4);  // B opens again, its row deselected; b1 comes back unselected
+  EXPECT_EQ(Rows(), "A/0 a1/1 a2/1 a3/1* B/0 b1/1 b2/1* C/0*");
+  EXPECT_EQ(Selected(tree), "7,0");
+}
+
+TEST_F(TreeTest, ASingleSelectionStaysWithItsItemOrGoesWithIt) {
+  ZARTreeListBoxLine* a = tree->AddItem(W(u"A"), true);
+  for (const char16_t* text : {u"a1", u"a2"}) Node(a)->AddItem(W(text), false);
+  ZARTreeListBoxLine* b = tree->AddItem(W(u"B"), true);
+  ZARTreeListBoxLine* b1 = Node(b)->AddItem(W(u"b1"), false);
+  Node(a)->ToggleExpanded();
+  Node(b)->ToggleExpanded();
+  tree->Redraw();
+  tree->SetCurSel(b1);
+  ASSERT_EQ(tree->GetCurSel(), b1);
+  Node(a)->ToggleExpanded();
+  tree->Redraw();
+  EXPECT_EQ(tree->GetCurSel(), b1);
+  EXPECT_EQ(tree->GetCurSelItem(), b1);
+  EXPECT_EQ(ListBoxTest::Selected(tree), "2");
+  // Hidden under its closed node it is selected no more.
+  Node(b)->ToggleExpanded();
+  tree->Redraw();
+  EXPECT_EQ(tree->GetCurSel(), nullptr);
+  EXPECT_EQ(tree->GetCurSelItem(), nullptr);
+  // Removing an item above the selection keeps the selection on its item.
+  Node(b)->ToggleExpanded();
+  tree->Redraw();
+  tree->SetCurSel(b1);
+  tree->RemoveItemFromList(a);
+  EXPECT_EQ(Rows(), "B/0* b1/1*");
+  EXPECT_EQ(tree->GetCurSel(), b1);
 }
 
 TEST_F(TreeTest, LooksMatchTheirGolden) {
