@@ -110,6 +110,8 @@ class ZARFrameWnd : public ZARWnd {
   afx_msg void OnDropFiles(HDROP drop);
   afx_msg void OnActivateApp(BOOL active, DWORD threadId);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // Whether the window is one of the frame's pop-ups (owned by it, directly or through others).
+  bool OwnsPopup(HWND window) const;
   afx_msg BOOL OnNcActivate(BOOL active);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg void OnEnable(BOOL enable);

@@ -81,17 +81,26 @@ void ZARFrameWnd::OnActivateApp(BOOL active, DWORD) {
     m_bStayActive = false;
     SendMessage(WM_NCACTIVATE, FALSE, 0);
   }
+  // The activation came from another program straight to one of the frame's pop-ups: the frame
+  // was inactive already and hears of it only here.
+  if (active && !m_bStayActive && OwnsPopup(::GetActiveWindow())) {
+    m_bStayActive = true;
+    SendMessage(WM_NCACTIVATE, TRUE, 0);
+  }
+}
+
+bool ZARFrameWnd::OwnsPopup(HWND window) const {
+  if (!window || !m_hWnd) return false;
+  for (HWND w = ::GetWindow(window, GW_OWNER); w; w = ::GetWindow(w, GW_OWNER))
+    if (w == m_hWnd) return true;
+  return false;
 }
 
 // While one of the frame's own pop-ups (a dialog it owns, directly or through others) is the
 // active window, the frame keeps its active caption.
 void ZARFrameWnd::OnActivate(UINT state, CWnd* other, BOOL) {
   Default();
-  bool owned = false;
-  if (state == WA_INACTIVE && other && m_hWnd)
-    for (HWND w = ::GetWindow(other->GetSafeHwnd(), GW_OWNER); w && !owned;
-         w = ::GetWindow(w, GW_OWNER))
-      owned = w == m_hWnd;
+  const bool owned = state == WA_INACTIVE && other && OwnsPopup(other->GetSafeHwnd());
   const bool wasStaying = m_bStayActive;
   m_bStayActive = owned;
   if (owned)

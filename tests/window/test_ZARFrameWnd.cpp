@@ -458,6 +458,38 @@ TEST_F(FrameTest, TheFrameStaysActiveWhileItsOwnPopUpIs) {
   EXPECT_FALSE(frame_->IsActive());
 }
 
+// Another program is active; the user clicks one of the frame's pop-ups (owned directly or
+// through another), so the activation goes to it without passing through the frame.
+TEST_F(FrameTest, TheFrameTurnsActiveWhenAnotherProgramHandsOverToItsPopUp) {
+  MakeFrame();
+  dlgtest::TestDialog owned(7, frame_);
+  ASSERT_TRUE(owned.Create(static_cast<int>(WS_POPUP | WS_VISIBLE)));
+  dlgtest::TestDialog ownedByOwned(7, &owned);
+  ASSERT_TRUE(ownedByOwned.Create(static_cast<int>(WS_POPUP | WS_VISIBLE)));
+  dlgtest::TestDialog stranger(7);
+  ASSERT_TRUE(stranger.Create(static_cast<int>(WS_POPUP | WS_VISIBLE)));
+  for (ZARWnd* popup : {static_cast<ZARWnd*>(&owned), static_cast<ZARWnd*>(&ownedByOwned)}) {
+    frame_->SetActiveWindow();
+    bench_.Pump();
+    ::SetActiveWindow(nullptr);  // another program's window takes the activation
+    bench_.Pump();
+    ASSERT_FALSE(frame_->IsActive());
+    popup->SetActiveWindow();
+    bench_.Pump();
+    ASSERT_EQ(CWnd::GetActiveWindow(), popup);
+    EXPECT_TRUE(frame_->IsActive()) << "its own pop-up is active";
+    // Back to another program: the caption goes again.
+    ::SetActiveWindow(nullptr);
+    bench_.Pump();
+    EXPECT_FALSE(frame_->IsActive());
+  }
+  // A window of this program that the frame does not own leaves the frame inactive.
+  ::SetActiveWindow(nullptr);
+  stranger.SetActiveWindow();
+  bench_.Pump();
+  EXPECT_FALSE(frame_->IsActive());
+}
+
 TEST_F(FrameTest, WithoutALibraryMenuTheFrameShowsNoMenuHints) {
   MakeFrame();
   ZARStatusBar* status = AddStatusBar();
