@@ -66,6 +66,15 @@ class ButtonTest : public dlgtest::DialogTest {
         crop.pixels.push_back(x < window.width && y < window.height ? window.At(x, y) : 0);
     return crop;
   }
+  // A rectangle of a screen shot (screen coordinates).
+  static core::Image Crop(const core::Image& shot, const RECT& area) {
+    core::Image crop;
+    crop.width = area.right - area.left;
+    crop.height = area.bottom - area.top;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) crop.pixels.push_back(shot.At(x, y));
+    return crop;
+  }
   core::Image ShownControl(ZARDialog& dialog, int id) {
     return Shown(dialog, dialog.GetDlgItemRect(id));
   }

@@ -288,14 +288,8 @@ TEST_F(ExpandableTest, LooksAndTheOpenStripMatchTheirGoldens) {
   OpenByHolding();
   const ZARPoint third = OnStrip(60, 10);
   bench_.MoveTo(third.x, third.y);
-  const RECT screen{40, 30, 280, 140};
-  core::Image shot = bench_.Screen();
-  core::Image crop;
-  crop.width = screen.right - screen.left;
-  crop.height = screen.bottom - screen.top;
-  for (int y = screen.top; y < screen.bottom; ++y)
-    for (int x = screen.left; x < screen.right; ++x) crop.pixels.push_back(shot.At(x, y));
-  EXPECT_EQ(test::CompareWithGolden(crop, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
+  EXPECT_EQ(test::CompareWithGolden(Crop(bench_.Screen(), RECT{40, 30, 280, 140}),
+                                    ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
                                     "expandable_strip_open"),
             "");
   bench_.Release();

@@ -186,12 +186,7 @@ TEST_F(MenuButtonTest, TheOpenMenuMatchesItsGolden) {
   ZARPoint corner(90, 20);
   dialog->ClientToScreen(&corner);
   const RECT area{corner.x, corner.y, corner.x + 150, corner.y + 100};
-  core::Image crop;
-  crop.width = area.right - area.left;
-  crop.height = area.bottom - area.top;
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x) crop.pixels.push_back(shot.At(x, y));
-  EXPECT_EQ(test::CompareWithGolden(crop, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
+  EXPECT_EQ(test::CompareWithGolden(Crop(shot, area), ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
                                     "menu_icon_button_open"),
             "");
 }
