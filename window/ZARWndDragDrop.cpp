@@ -43,7 +43,9 @@ HRESULT ZARWnd::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
   if (!OffersAcceptableFormat(data)) return S_OK;
   STGMEDIUM medium{};
   if (data->GetData(GetAcceptableFormat(), &medium) != S_OK) return S_OK;
-  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal && GetFromDragSource(medium.hGlobal))
+  // An empty block has nothing to read: refused before the window sees it, as a dialog does.
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal && ::GlobalSize(medium.hGlobal) > 0 &&
+      GetFromDragSource(medium.hGlobal))
     *effect = DROPEFFECT_COPY;
   // The medium goes back as the platform's rules say: the library's own data object keeps its
   // block (it is the release object), another program's copy is freed.

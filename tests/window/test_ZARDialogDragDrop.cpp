@@ -299,5 +299,76 @@ TEST_F(DialogDragDropTest, OverlappingControlsGiveTheDropToTheTopmostThatTakesIt
             "drag ended");
 }
 
+// Another program's data object: a fresh block of the receiver's own per GetData (no release
+// object), as the platform's data transfer hands it over.
+class ForeignData : public IDataObject {
+ public:
+  ForeignData(CLIPFORMAT format, SIZE_T size, bool null = false)
+      : format_(format), size_(size), null_(null) {}
+  HRESULT QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    given = null_ ? nullptr : GlobalAlloc(0, size_);
+    if (given && size_) {
+      std::memset(GlobalLock(given), 'x', size_);
+      GlobalUnlock(given);
+    }
+    *medium = STGMEDIUM{TYMED_HGLOBAL, given, nullptr};
+    return S_OK;
+  }
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(FORMATETC* format) override {
+    return format && format->cfFormat == format_ ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+  HGLOBAL given = nullptr;
+
+ private:
+  CLIPFORMAT format_;
+  SIZE_T size_;
+  bool null_;
+};
+
+// Another program's drop on a control: a block with bytes is read within its size and freed by
+// the receiver; an empty block or none never reaches the control.
+TEST_F(DialogDragDropTest, AnotherProgramsBlockIsReadWithinItsSizeAndFreed) {
+  struct Case {
+    const char* what;
+    SIZE_T size;
+    bool null;
+    DWORD effect;
+    const char* heard;
+  } cases[] = {
+      {"three bytes", 3, false, DROPEFFECT_COPY, "11 enter 110,20; 11 drop 110,20; 11 data xxx"},
+      {"an empty block", 0, false, DROPEFFECT_NONE, "11 enter 110,20; 11 drop 110,20"},
+      {"no block", 0, true, DROPEFFECT_NONE, "11 enter 110,20; 11 drop 110,20"},
+  };
+  const ZARPoint at = On(*first, 110, 20);
+  for (const Case& c : cases) {
+    log.clear();
+    ForeignData data(Names().GetWindowsCipboardFormat(), c.size, c.null);
+    DWORD effect = 0xFF;
+    ASSERT_EQ(first->DragEnter(&data, MK_LBUTTON, POINTL{at.x, at.y}, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY)) << c.what;
+    ASSERT_EQ(first->Drop(&data, 0, POINTL{at.x, at.y}, &effect), S_OK);
+    EXPECT_EQ(effect, c.effect) << c.what;
+    EXPECT_EQ(DialogTest::Joined(log), c.heard) << c.what;
+    if (data.given) {
+      EXPECT_EQ(GlobalSize(data.given), 0u) << c.what << ": freed by the receiver";
+    }
+    EXPECT_EQ(ZARWnd::pCurrentDragData, nullptr) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zar::dlgtest

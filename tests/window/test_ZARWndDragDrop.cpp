@@ -137,6 +137,15 @@ TEST_F(DragDropTest, AForeignBlockIsFreedByTheReceiver) {
   EXPECT_EQ(ZARWnd::pCurrentDragData, nullptr);
 }
 
+// An empty block of another program never reaches the window and is freed all the same.
+TEST_F(DragDropTest, AnEmptyBlockIsRefusedAndFreed) {
+  wnd.acceptableFormat = &accepted;
+  HGLOBAL empty = GlobalAlloc(0, 0);
+  FakeData offered(kFormat, TYMED_HGLOBAL, empty, false);
+  EXPECT_EQ(DropOn(&offered), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(wnd.Only({"GetFromDragSource"}), "");
+}
+
 TEST_F(DragDropTest, RefusedDrops) {
   FakeData offered(kFormat, TYMED_HGLOBAL, block);
   FakeData other(kFormat + 1, TYMED_HGLOBAL, block);
