@@ -30,7 +30,8 @@ inline void BulkCopy(uint32_t* d, const uint32_t* s, size_t n) {
 // stores like them: a few rows at a time from a cached run of copies, since every string store
 // costs a start-up of its own.
 inline void BulkRepeat(uint32_t* low, const uint32_t* row, size_t width, size_t rows) {
-  constexpr size_t kRunBytes = 32 << 10;
+  // A run that stays in the core's second-level cache: longer strings start up less often.
+  constexpr size_t kRunBytes = 128 << 10;
   const size_t per = width * 4 >= kRunBytes ? 1 : kRunBytes / (width * 4);
   thread_local std::vector<uint32_t> run;
   if (run.size() < per * width) run.resize(per * width);
@@ -38,6 +39,18 @@ inline void BulkRepeat(uint32_t* low, const uint32_t* row, size_t width, size_t 
   for (size_t r = 0; r < rows; r += per) {
     const size_t take = rows - r < per ? rows - r : per;
     BulkCopy(low + r * width, run.data(), take * width);
+  }
+}
+
+// `rows` copies of the `width` pixels at `row` written as one block from `low` on by string
+// copies of what is already written, twice as many rows at each step: a handful of copies, each
+// reading what the one before it left in the cache.
+inline void DoublingRepeat(uint32_t* low, const uint32_t* row, size_t width, size_t rows) {
+  std::memcpy(low, row, width * 4);
+  for (size_t have = 1; have < rows;) {
+    const size_t take = rows - have < have ? rows - have : have;
+    BulkCopy(low + have * width, low, take * width);
+    have += take;
   }
 }
 

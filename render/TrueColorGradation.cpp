@@ -33,11 +33,11 @@ long long ShiftOf(double s) {
 }
 
 // The diagonal fill's scratch of the calling thread, kept between fills (a dialog erases often):
-// the line of pixels the rows are windows onto, the row terms of a batch of rows, and the columns
-// and row terms of the pixels still to compute.
+// the line of pixels the rows are windows onto, the column terms of the fill's columns, the row
+// terms of a batch of rows, and the two terms of the pixels still to compute.
 struct DiagonalScratch {
   std::vector<uint32_t> line;
-  std::vector<double> shift, ty, xs, tys;
+  std::vector<double> columns, shift, ty, txs, tys;
 };
 
 // The scratch row of the calling thread, kept between fills (a dialog erases often).
@@ -90,80 +90,83 @@ void ZARTrueColorDC::FillRectTopLeftToBottomRightGradation(const ZARRect* g, con
   // computed anew (with the row's own term): all rows are windows onto one line of pixels. The
   // row terms of a batch of rows are computed together, then the new pixels of all of them in
   // one pass, then the rows are written out.
+  // Every pixel computed lies in one of the fill's columns, so the column terms (the divisions
+  // along the row) are computed once, and each pixel adds its row's term to its column's.
   constexpr size_t kBatchRows = 64;
   thread_local DiagonalScratch scratch;
   const size_t capacity = 2 * n + 4 * kBatchRows;
   if (scratch.line.size() < capacity) {
     scratch.line.resize(capacity);
-    scratch.xs.resize(capacity);
+    scratch.txs.resize(capacity);
     scratch.tys.resize(capacity);
   }
+  if (scratch.columns.size() < n) scratch.columns.resize(n);
   if (scratch.shift.size() < kBatchRows) {
     scratch.shift.resize(kBatchRows);
     scratch.ty.resize(kBatchRows);
   }
   uint32_t* line = scratch.line.data();
+  const double* columns = scratch.columns.data();
   double* shifts = scratch.shift.data();
   double* tys = scratch.ty.data();
   const bool bulk = Bulk(r);
 
+  kernels.columnTerms(scratch.columns.data(), n, r.left, base);
   kernels.diagonalTerms(shifts, tys, 1, r.top, g->top, gw, gh);
-  kernels.gradation(line, n, r.left, rowAt(tys[0]));
+  kernels.gradationAt(line, n, columns, nullptr, rowAt(tys[0]));
   kernels.putRow(zar::render::PixelAt(*this, r.left, r.top), line, n, bulk);
   long long shiftAbove = ShiftOf(shifts[0]);
   long long start = 0;  // where the current row begins in the line
 
-  // Pixels still to compute, from line[pendingFrom] on, and rows still to write: consecutive
-  // ones from pendingY on, each a window of the line.
-  double* xs = scratch.xs.data();
+  double* txs = scratch.txs.data();
   double* pendingTys = scratch.tys.data();
-  size_t pendingFrom = 0, pending = 0;
   size_t windows[kBatchRows];
-  size_t rowCount = 0;
-  int pendingY = 0;
   const ptrdiff_t down = -static_cast<ptrdiff_t>(m_bytesPerLine);  // rows are stored bottom-up
-  const auto flush = [&] {
-    if (pending) kernels.gradationAt(line + pendingFrom, pending, xs, pendingTys, base);
-    pending = 0;
-    if (rowCount)
-      kernels.putWindows(reinterpret_cast<unsigned char*>(zar::render::PixelAt(*this, r.left, pendingY)),
-                         down, line, windows, n, rowCount, bulk);
-    rowCount = 0;
-  };
 
   for (int y0 = r.top + 1; y0 < r.bottom; y0 += static_cast<int>(kBatchRows)) {
     const size_t batch = std::min(kBatchRows, static_cast<size_t>(r.bottom - y0));
     kernels.diagonalTerms(shifts, tys, batch, y0, g->top, gw, gh);
-    for (size_t k = 0; k < batch; ++k) {
-      const int y = y0 + static_cast<int>(k);
+    for (size_t k = 0; k < batch;) {
+      // A run of rows that move left and still find room in the line: the terms of their new
+      // pixels (from line[pendingFrom] on) and their windows are gathered, then the pixels
+      // computed and the rows written in one call each.
+      const size_t firstRow = k;
+      const auto pendingFrom = static_cast<size_t>(start + width);
+      size_t pending = 0, rowCount = 0;
+      for (; k < batch; ++k) {
+        const long long shift = ShiftOf(shifts[k]);
+        const long long d = std::min(shift - shiftAbove, width - 1);
+        if (d < 0 || static_cast<size_t>(start + width + d) > capacity) break;
+        shiftAbove = shift;
+        // The d new pixels are the fill's last d columns; d is mostly 0..2 (no library call).
+        const double* newColumns = columns + (width - d);
+        for (long long j = 0; j < d; ++j, ++pending) {
+          txs[pending] = newColumns[j];
+          pendingTys[pending] = tys[k];
+        }
+        start += d;
+        windows[rowCount++] = static_cast<size_t>(start);
+      }
+      if (pending) kernels.gradationAt(line + pendingFrom, pending, txs, pendingTys, base);
+      if (rowCount)
+        kernels.putWindows(reinterpret_cast<unsigned char*>(zar::render::PixelAt(
+                               *this, r.left, y0 + static_cast<int>(firstRow))),
+                           down, line, windows, n, rowCount, bulk);
+      if (k == batch) break;
       const long long shift = ShiftOf(shifts[k]);
-      const long long d = std::min(shift - shiftAbove, width - 1);
-      shiftAbove = shift;
-      if (d < 0) {
+      if (shift - shiftAbove < 0) {
         // A shift to the right (an inverted gradation rectangle) has no such shortcut: the
         // whole row is computed.
-        flush();
-        start = 0;
-        kernels.gradation(line, n, r.left, rowAt(tys[k]));
-        kernels.putRow(zar::render::PixelAt(*this, r.left, y), line, n, bulk);
-        continue;
-      }
-      if (static_cast<size_t>(start + width + d) > capacity) {
-        flush();
+        shiftAbove = shift;
+        kernels.gradationAt(line, n, columns, nullptr, rowAt(tys[k]));
+        kernels.putRow(zar::render::PixelAt(*this, r.left, y0 + static_cast<int>(k)), line, n,
+                       bulk);
+        ++k;
+      } else {
+        // The line is full: the current row moves to its start and row k is taken again.
         std::copy(line + start, line + start + width, line);
-        start = 0;
       }
-      if (pending == 0) pendingFrom = static_cast<size_t>(start + width);
-      const double rowTerm = tys[k];
-      const long long firstNew = r.left + width - d;
-      for (long long j = 0; j < d; ++j, ++pending) {
-        xs[pending] = static_cast<double>(firstNew + j);
-        pendingTys[pending] = rowTerm;
-      }
-      start += d;
-      if (rowCount == 0) pendingY = y;
-      windows[rowCount++] = static_cast<size_t>(start);
+      start = 0;
     }
-    flush();
   }
 }

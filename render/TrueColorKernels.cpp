@@ -80,11 +80,17 @@ void DiagonalTermsScalar(double* shift, double* ty, size_t n, long long y0, long
   }
 }
 
-void GradationAtScalar(uint32_t* out, size_t n, const double* x, const double* ty,
+void ColumnTermsScalar(double* tx, size_t n, long long x0, const GradationRow& g) {
+  for (size_t i = 0; i < n; ++i) {
+    const double dx = static_cast<double>(x0 + static_cast<long long>(i)) - g.left;
+    tx[i] = g.span != 0 ? g.scale * dx / g.span : 0.0;
+  }
+}
+
+void GradationAtScalar(uint32_t* out, size_t n, const double* tx, const double* ty,
                        const GradationRow& g) {
   for (size_t i = 0; i < n; ++i) {
-    const double dx = x[i] - g.left;
-    const double t = (g.span != 0 ? g.scale * dx / g.span : 0.0) + ty[i];
+    const double t = tx[i] + (ty ? ty[i] : g.ty);
     const double u = 1 - t;
     uint32_t pixel = 0;
     for (int c = 0; c < 3; ++c)
@@ -115,7 +121,8 @@ void PutWindowsScalar(unsigned char* first, ptrdiff_t stride, const uint32_t* li
 const PixelKernels kScalar{FillRowsScalar,  CopyScalar,      ScaleScalar,
                            HighlightScalar, DisableScalar,   CopyRowsScalar,
                            GradationScalar, RepeatRowScalar, PutRowScalar,
-                           DiagonalTermsScalar, GradationAtScalar, PutWindowsScalar};
+                           DiagonalTermsScalar, ColumnTermsScalar, GradationAtScalar,
+                           PutWindowsScalar};
 
 const PixelKernels& KernelsOf(SimdLevel level) {
   if (level == SimdLevel::Avx2 && Avx2Kernels()) return *Avx2Kernels();

@@ -55,9 +55,14 @@ struct PixelKernels {
   // in double and in that order; both 0 when height is 0.
   void (*diagonalTerms)(double* shift, double* ty, size_t n, long long y0, long long top,
                         double width, double height);
-  // n pixels of graded fills, each with its own column x[i] (a whole number) and row term
-  // ty[i] in place of g's: pixel i is what `gradation` gives at column x[i] with g.ty = ty[i].
-  void (*gradationAt)(uint32_t* out, size_t n, const double* x, const double* ty,
+  // The column terms of n columns from x0 on: tx[i] = (scale (x0 + i - left)) / span in double
+  // and in that order, 0 when span is 0 (the first term of GradationRow's t).
+  void (*columnTerms)(double* tx, size_t n, long long x0, const GradationRow& g);
+  // n pixels of graded fills from their two terms, with no division: pixel i gets
+  // t = tx[i] + ty[i] (g.ty for every pixel when ty is null), so with tx[i] the column term of
+  // column x it is what `gradation` gives at x with that row term. g's left, scale and span are
+  // not used.
+  void (*gradationAt)(uint32_t* out, size_t n, const double* tx, const double* ty,
                       const GradationRow& g);
   // `rows` rows (placed as for fillRows), row r set to the `width` pixels at line + at[r]; the
   // line lies outside them. `bulk` as for putRow.

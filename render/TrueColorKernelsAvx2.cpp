@@ -162,39 +162,85 @@ ZAR_AVX2 void Disable(uint32_t* dst, const uint32_t* src, size_t n) {
   for (; i < n; ++i) dst[i] = (dst[i] & ~kColourMask) | DisabledPixelExact(src[i], table);
 }
 
-// Short rows are copied inline (a call per row costs more than the copy); long ones by memcpy.
+// Rows below kInlineRowBytes are copied inline: a call into memcpy per row costs more than the
+// row itself (a dialog's controls and small fills have such rows); longer ones go to memcpy.
+constexpr size_t kInlineRowBytes = 2048;
+
+// A row copied to a destination it does not overlap. After one unaligned head store the stores
+// are aligned to 32 bytes (an unaligned 32-byte store splits a cache line every other time), four
+// loads ahead of their stores; the last vector overlaps the ones before it.
+ZAR_AVX2 inline void CopyRow(unsigned char* d, const unsigned char* s, size_t bytes) {
+  if (bytes < 32) {
+    if (bytes >= 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + bytes - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16), b);
+    } else {
+      for (size_t i = 0; i < bytes; i += 4) std::memcpy(d + i, s + i, 4);
+    }
+    return;
+  }
+  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bytes - 32));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+  size_t i = (32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31;
+  for (; i + 128 <= bytes; i += 128) {
+    const auto* from = reinterpret_cast<const __m256i*>(s + i);
+    const __m256i v0 = _mm256_loadu_si256(from), v1 = _mm256_loadu_si256(from + 1);
+    const __m256i v2 = _mm256_loadu_si256(from + 2), v3 = _mm256_loadu_si256(from + 3);
+    auto* to = reinterpret_cast<__m256i*>(d + i);
+    _mm256_store_si256(to, v0);
+    _mm256_store_si256(to + 1, v1);
+    _mm256_store_si256(to + 2, v2);
+    _mm256_store_si256(to + 3, v3);
+  }
+  for (; i + 32 <= bytes; i += 32)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + bytes - 32), last);
+}
+
 ZAR_AVX2 void CopyRows(unsigned char* dst, ptrdiff_t dstStride, const unsigned char* src,
                        ptrdiff_t srcStride, size_t width, size_t rows) {
+  const size_t bytes = width * 4;
   for (size_t r = 0; r < rows; ++r) {
-    auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(r) * dstStride);
-    const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(r) * srcStride);
-    if (width >= 256 || width < 8) {
-      std::memcpy(d, s, width * 4);
-      continue;
-    }
-    // The last vector overlaps the one before it.
-    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + width - 8));
-    for (size_t i = 0; i + 8 <= width; i += 8)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + width - 8), last);
+    unsigned char* d = dst + static_cast<ptrdiff_t>(r) * dstStride;
+    const unsigned char* s = src + static_cast<ptrdiff_t>(r) * srcStride;
+    if (bytes < kInlineRowBytes)
+      CopyRow(d, s, bytes);
+    else
+      std::memcpy(d, s, bytes);
   }
 }
 
 // Four pixels at a time in double, as the SSE2 version does two (AVX2 has no fused multiply-add
 // of its own, so the products are rounded apart exactly as in the reference).
-ZAR_AVX2 inline __m128i Channel4(__m256d from, __m256d to, __m256d u, __m256d t) {
-  const __m256d v = _mm256_add_pd(_mm256_mul_pd(from, u), _mm256_mul_pd(to, t));
-  return _mm256_cvttpd_epi32(
-      _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0)));
-}
+struct Blend4 {
+  __m256d from[3], to[3];
+  ZAR_AVX2 explicit Blend4(const GradationRow& g) {
+    for (int c = 0; c < 3; ++c) {
+      from[c] = _mm256_set1_pd(g.from[c]);
+      to[c] = _mm256_set1_pd(g.to[c]);
+    }
+  }
+  ZAR_AVX2 __m128i Channel(int c, __m256d u, __m256d t) const {
+    const __m256d v = _mm256_add_pd(_mm256_mul_pd(from[c], u), _mm256_mul_pd(to[c], t));
+    return _mm256_cvttpd_epi32(
+        _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0)));
+  }
+  // The four pixels of blend factors t.
+  ZAR_AVX2 __m128i Pixels(__m256d t) const {
+    const __m256d u = _mm256_sub_pd(_mm256_set1_pd(1.0), t);
+    return _mm_or_si128(Channel(0, u, t), _mm_or_si128(_mm_slli_epi32(Channel(1, u, t), 8),
+                                                       _mm_slli_epi32(Channel(2, u, t), 16)));
+  }
+};
 
 ZAR_AVX2 void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
   const __m256d scale = _mm256_set1_pd(g.scale), span = _mm256_set1_pd(g.span);
-  const __m256d ty = _mm256_set1_pd(g.ty), one = _mm256_set1_pd(1.0), four = _mm256_set1_pd(4.0);
-  const __m256d fb = _mm256_set1_pd(g.from[0]), fg = _mm256_set1_pd(g.from[1]);
-  const __m256d fr = _mm256_set1_pd(g.from[2]), tb = _mm256_set1_pd(g.to[0]);
-  const __m256d tg = _mm256_set1_pd(g.to[1]), tr = _mm256_set1_pd(g.to[2]);
+  const __m256d ty = _mm256_set1_pd(g.ty), four = _mm256_set1_pd(4.0);
+  const Blend4 blend(g);
   const bool across = g.span != 0;
   __m256d x = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x0)),
                             _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
@@ -203,11 +249,7 @@ ZAR_AVX2 void Gradation(uint32_t* out, size_t n, long long x0, const GradationRo
   for (; i + 4 <= n; i += 4, x = _mm256_add_pd(x, four)) {
     const __m256d tx = across ? _mm256_div_pd(_mm256_mul_pd(scale, _mm256_sub_pd(x, left)), span)
                               : _mm256_setzero_pd();
-    const __m256d t = _mm256_add_pd(tx, ty), u = _mm256_sub_pd(one, t);
-    const __m128i pixels = _mm_or_si128(
-        Channel4(fb, tb, u, t), _mm_or_si128(_mm_slli_epi32(Channel4(fg, tg, u, t), 8),
-                                             _mm_slli_epi32(Channel4(fr, tr, u, t), 16)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blend.Pixels(_mm256_add_pd(tx, ty)));
   }
   ScalarKernels().gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
 }
@@ -231,49 +273,30 @@ ZAR_AVX2 void DiagonalTerms(double* shift, double* ty, size_t n, long long y0, l
                                 width, height);
 }
 
-ZAR_AVX2 void GradationAt(uint32_t* out, size_t n, const double* xs, const double* tys,
-                          const GradationRow& g) {
-  const __m256d scale = _mm256_set1_pd(g.scale), span = _mm256_set1_pd(g.span);
-  const __m256d one = _mm256_set1_pd(1.0), left = _mm256_set1_pd(g.left);
-  const __m256d fb = _mm256_set1_pd(g.from[0]), fg = _mm256_set1_pd(g.from[1]);
-  const __m256d fr = _mm256_set1_pd(g.from[2]), tb = _mm256_set1_pd(g.to[0]);
-  const __m256d tg = _mm256_set1_pd(g.to[1]), tr = _mm256_set1_pd(g.to[2]);
-  const bool across = g.span != 0;
+ZAR_AVX2 void ColumnTerms(double* tx, size_t n, long long x0, const GradationRow& g) {
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256d x = _mm256_loadu_pd(xs + i);
-    const __m256d tx = across ? _mm256_div_pd(_mm256_mul_pd(scale, _mm256_sub_pd(x, left)), span)
-                              : _mm256_setzero_pd();
-    const __m256d t = _mm256_add_pd(tx, _mm256_loadu_pd(tys + i)), u = _mm256_sub_pd(one, t);
-    const __m128i pixels = _mm_or_si128(
-        Channel4(fb, tb, u, t), _mm_or_si128(_mm_slli_epi32(Channel4(fg, tg, u, t), 8),
-                                             _mm_slli_epi32(Channel4(fr, tr, u, t), 16)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+  if (g.span != 0) {
+    const __m256d scale = _mm256_set1_pd(g.scale), span = _mm256_set1_pd(g.span);
+    const __m256d left = _mm256_set1_pd(g.left), four = _mm256_set1_pd(4.0);
+    __m256d x = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x0)),
+                              _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+    for (; i + 4 <= n; i += 4, x = _mm256_add_pd(x, four))
+      _mm256_storeu_pd(tx + i, _mm256_div_pd(_mm256_mul_pd(scale, _mm256_sub_pd(x, left)), span));
   }
-  ScalarKernels().gradationAt(out + i, n - i, xs + i, tys + i, g);
+  ScalarKernels().columnTerms(tx + i, n - i, x0 + static_cast<long long>(i), g);
 }
 
-// A row of at most kShortRowBytes copied inline: a call into memcpy per row costs more than
-// the row itself (a dialog's controls and small fills have such rows). dst and src do not
-// overlap, so the last store may overlap the one before it.
-constexpr size_t kShortRowBytes = 1024;
-ZAR_AVX2 inline void CopyShortRow(unsigned char* d, const unsigned char* s, size_t bytes) {
-  if (bytes >= 32) {
-    size_t i = 0;
-    for (; i + 32 <= bytes; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
-    if (i < bytes)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + bytes - 32),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bytes - 32)));
-  } else if (bytes >= 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + bytes - 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16), b);
-  } else {
-    for (size_t i = 0; i < bytes; i += 4) std::memcpy(d + i, s + i, 4);
+ZAR_AVX2 void GradationAt(uint32_t* out, size_t n, const double* txs, const double* tys,
+                          const GradationRow& g) {
+  const Blend4 blend(g);
+  const __m256d rowTerm = _mm256_set1_pd(g.ty);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d ty = tys ? _mm256_loadu_pd(tys + i) : rowTerm;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     blend.Pixels(_mm256_add_pd(_mm256_loadu_pd(txs + i), ty)));
   }
+  ScalarKernels().gradationAt(out + i, n - i, txs + i, tys ? tys + i : nullptr, g);
 }
 
 ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row,
@@ -292,9 +315,9 @@ ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* 
     return;
   }
   const auto* from = reinterpret_cast<const unsigned char*>(row);
-  if (width * 4 <= kShortRowBytes) {
+  if (width * 4 < kInlineRowBytes) {
     for (size_t r = 0; r < rows; ++r)
-      CopyShortRow(first + static_cast<ptrdiff_t>(r) * stride, from, width * 4);
+      CopyRow(first + static_cast<ptrdiff_t>(r) * stride, from, width * 4);
     return;
   }
   for (size_t r = 0; r < rows; ++r)
@@ -304,9 +327,9 @@ ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* 
 ZAR_AVX2 void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
   if (bulk)
     BulkCopy(dst, src, n);
-  else if (n * 4 <= kShortRowBytes)
-    CopyShortRow(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src),
-                 n * 4);
+  else if (n * 4 < kInlineRowBytes)
+    CopyRow(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src),
+            n * 4);
   else
     std::memcpy(dst, src, n * 4);
 }
@@ -318,8 +341,9 @@ ZAR_AVX2 void PutWindows(unsigned char* first, ptrdiff_t stride, const uint32_t*
            width, bulk);
 }
 
-const PixelKernels kAvx2{FillRows,  Copy,   Scale,         Highlight,  Disable, CopyRows,
-                        Gradation, RepeatRow, PutRow, DiagonalTerms, GradationAt, PutWindows};
+const PixelKernels kAvx2{FillRows,      Copy,        Scale,       Highlight, Disable,
+                         CopyRows,      Gradation,   RepeatRow,   PutRow,    DiagonalTerms,
+                         ColumnTerms,   GradationAt, PutWindows};
 
 }  // namespace
 

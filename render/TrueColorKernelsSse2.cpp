@@ -85,38 +85,79 @@ void Disable(uint32_t* dst, const uint32_t* src, size_t n) {
     dst[i] = (dst[i] & ~kColourMask) | DisabledPixelExact(src[i], table);
 }
 
-// Short rows are copied inline (a call per row costs more than the copy); long ones by memcpy.
+// Rows below kInlineRowBytes are copied inline: a call into memcpy per row costs more than the
+// row itself (a dialog's controls and small fills have such rows); longer ones go to memcpy.
+constexpr size_t kInlineRowBytes = 2048;
+constexpr size_t kDoublingBytes = 4096;
+
+// A row copied to a destination it does not overlap. After one unaligned head store the stores
+// are aligned to 16 bytes, four loads ahead of their stores; the last vector overlaps the ones
+// before it.
+inline void CopyRow(unsigned char* d, const unsigned char* s, size_t bytes) {
+  if (bytes < 16) {
+    for (size_t i = 0; i < bytes; i += 4) std::memcpy(d + i, s + i, 4);
+    return;
+  }
+  const auto load = [s](size_t i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+  };
+  const auto store = [d](size_t i, __m128i v) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+  };
+  const __m128i last = load(bytes - 16);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), load(0));
+  size_t i = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
+  for (; i + 64 <= bytes; i += 64) {
+    const __m128i v0 = load(i), v1 = load(i + 16), v2 = load(i + 32), v3 = load(i + 48);
+    store(i, v0);
+    store(i + 16, v1);
+    store(i + 32, v2);
+    store(i + 48, v3);
+  }
+  for (; i + 16 <= bytes; i += 16) store(i, load(i));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16), last);
+}
+
 void CopyRows(unsigned char* dst, ptrdiff_t dstStride, const unsigned char* src,
               ptrdiff_t srcStride, size_t width, size_t rows) {
+  const size_t bytes = width * 4;
   for (size_t r = 0; r < rows; ++r) {
-    auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(r) * dstStride);
-    const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(r) * srcStride);
-    if (width >= 128 || width < 4) {
-      std::memcpy(d, s, width * 4);
-      continue;
-    }
-    // The last vector overlaps the one before it.
-    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + width - 4));
-    for (size_t i = 0; i + 4 <= width; i += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + width - 4), last);
+    unsigned char* d = dst + static_cast<ptrdiff_t>(r) * dstStride;
+    const unsigned char* s = src + static_cast<ptrdiff_t>(r) * srcStride;
+    if (bytes < kInlineRowBytes)
+      CopyRow(d, s, bytes);
+    else
+      std::memcpy(d, s, bytes);
   }
 }
 
 // Two pixels at a time in double, in the reference's order of operations; max and min keep
 // each channel within 0..255 (max gives 0 for a value that is not a number), and the truncating
 // conversion does the rest.
-inline __m128i Channel2(__m128d from, __m128d to, __m128d u, __m128d t) {
-  const __m128d v = _mm_add_pd(_mm_mul_pd(from, u), _mm_mul_pd(to, t));
-  return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255.0)));
-}
+struct Blend2 {
+  __m128d from[3], to[3];
+  explicit Blend2(const GradationRow& g) {
+    for (int c = 0; c < 3; ++c) {
+      from[c] = _mm_set1_pd(g.from[c]);
+      to[c] = _mm_set1_pd(g.to[c]);
+    }
+  }
+  __m128i Channel(int c, __m128d u, __m128d t) const {
+    const __m128d v = _mm_add_pd(_mm_mul_pd(from[c], u), _mm_mul_pd(to[c], t));
+    return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255.0)));
+  }
+  // The two pixels of blend factors t, in the low half.
+  __m128i Pixels(__m128d t) const {
+    const __m128d u = _mm_sub_pd(_mm_set1_pd(1.0), t);
+    return _mm_or_si128(Channel(0, u, t), _mm_or_si128(_mm_slli_epi32(Channel(1, u, t), 8),
+                                                       _mm_slli_epi32(Channel(2, u, t), 16)));
+  }
+};
 
 void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
   const __m128d scale = _mm_set1_pd(g.scale), span = _mm_set1_pd(g.span), ty = _mm_set1_pd(g.ty);
-  const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0);
-  const __m128d fb = _mm_set1_pd(g.from[0]), fg = _mm_set1_pd(g.from[1]), fr = _mm_set1_pd(g.from[2]);
-  const __m128d tb = _mm_set1_pd(g.to[0]), tg = _mm_set1_pd(g.to[1]), tr = _mm_set1_pd(g.to[2]);
+  const __m128d two = _mm_set1_pd(2.0);
+  const Blend2 blend(g);
   const bool across = g.span != 0;
   // Whole numbers below 2^53 add and subtract exactly, so x - left is the reference's value.
   __m128d x = _mm_add_pd(_mm_set1_pd(static_cast<double>(x0)), _mm_setr_pd(0.0, 1.0));
@@ -125,12 +166,7 @@ void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
   for (; i + 2 <= n; i += 2, x = _mm_add_pd(x, two)) {
     const __m128d tx =
         across ? _mm_div_pd(_mm_mul_pd(scale, _mm_sub_pd(x, left)), span) : _mm_setzero_pd();
-    const __m128d t = _mm_add_pd(tx, ty), u = _mm_sub_pd(one, t);
-    const __m128i pixels = _mm_or_si128(
-        Channel2(fb, tb, u, t),
-        _mm_or_si128(_mm_slli_epi32(Channel2(fg, tg, u, t), 8),
-                     _mm_slli_epi32(Channel2(fr, tr, u, t), 16)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), pixels);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), blend.Pixels(_mm_add_pd(tx, ty)));
   }
   ScalarKernels().gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
 }
@@ -154,53 +190,39 @@ void DiagonalTerms(double* shift, double* ty, size_t n, long long y0, long long 
                                 width, height);
 }
 
-void GradationAt(uint32_t* out, size_t n, const double* xs, const double* tys,
-                 const GradationRow& g) {
-  const __m128d scale = _mm_set1_pd(g.scale), span = _mm_set1_pd(g.span), one = _mm_set1_pd(1.0);
-  const __m128d fb = _mm_set1_pd(g.from[0]), fg = _mm_set1_pd(g.from[1]), fr = _mm_set1_pd(g.from[2]);
-  const __m128d tb = _mm_set1_pd(g.to[0]), tg = _mm_set1_pd(g.to[1]), tr = _mm_set1_pd(g.to[2]);
-  const __m128d left = _mm_set1_pd(g.left);
-  const bool across = g.span != 0;
+void ColumnTerms(double* tx, size_t n, long long x0, const GradationRow& g) {
   size_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const __m128d x = _mm_loadu_pd(xs + i);
-    const __m128d tx =
-        across ? _mm_div_pd(_mm_mul_pd(scale, _mm_sub_pd(x, left)), span) : _mm_setzero_pd();
-    const __m128d t = _mm_add_pd(tx, _mm_loadu_pd(tys + i)), u = _mm_sub_pd(one, t);
-    const __m128i pixels = _mm_or_si128(
-        Channel2(fb, tb, u, t),
-        _mm_or_si128(_mm_slli_epi32(Channel2(fg, tg, u, t), 8),
-                     _mm_slli_epi32(Channel2(fr, tr, u, t), 16)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), pixels);
+  if (g.span != 0) {
+    const __m128d scale = _mm_set1_pd(g.scale), span = _mm_set1_pd(g.span);
+    const __m128d left = _mm_set1_pd(g.left), two = _mm_set1_pd(2.0);
+    __m128d x = _mm_add_pd(_mm_set1_pd(static_cast<double>(x0)), _mm_setr_pd(0.0, 1.0));
+    for (; i + 2 <= n; i += 2, x = _mm_add_pd(x, two))
+      _mm_storeu_pd(tx + i, _mm_div_pd(_mm_mul_pd(scale, _mm_sub_pd(x, left)), span));
   }
-  ScalarKernels().gradationAt(out + i, n - i, xs + i, tys + i, g);
+  ScalarKernels().columnTerms(tx + i, n - i, x0 + static_cast<long long>(i), g);
 }
 
-// A row of at most kShortRowBytes copied inline: a call into memcpy per row costs more than
-// the row itself (a dialog's controls and small fills have such rows). dst and src do not
-// overlap, so the last store may overlap the one before it.
-constexpr size_t kShortRowBytes = 1024;
-inline void CopyShortRow(unsigned char* d, const unsigned char* s, size_t bytes) {
-  if (bytes >= 16) {
-    size_t i = 0;
-    for (; i + 16 <= bytes; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    if (i < bytes)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + bytes - 16)));
-  } else {
-    for (size_t i = 0; i < bytes; i += 4) std::memcpy(d + i, s + i, 4);
+void GradationAt(uint32_t* out, size_t n, const double* txs, const double* tys,
+                 const GradationRow& g) {
+  const Blend2 blend(g);
+  const __m128d rowTerm = _mm_set1_pd(g.ty);
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128d ty = tys ? _mm_loadu_pd(tys + i) : rowTerm;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                     blend.Pixels(_mm_add_pd(_mm_loadu_pd(txs + i), ty)));
   }
+  ScalarKernels().gradationAt(out + i, n - i, txs + i, tys ? tys + i : nullptr, g);
 }
 
 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size_t width,
                size_t rows) {
   if (rows == 0 || width == 0) return;
   const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
+  const bool contiguous = stride == rowBytes || stride == -rowBytes;
+  unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
   if (width * rows * 4 >= kBulkBytes) {
-    if (stride == rowBytes || stride == -rowBytes) {
-      unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
+    if (contiguous) {
       BulkRepeat(reinterpret_cast<uint32_t*>(low), row, width, rows);
     } else {
       for (size_t r = 0; r < rows; ++r)
@@ -209,22 +231,28 @@ void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* row, size
     }
     return;
   }
-  const auto* from = reinterpret_cast<const unsigned char*>(row);
-  if (width * 4 <= kShortRowBytes) {
-    for (size_t r = 0; r < rows; ++r)
-      CopyShortRow(first + static_cast<ptrdiff_t>(r) * stride, from, width * 4);
+  // Sixteen-byte stores run at half the rate of the string copy, which doubles the copied rows
+  // at every step (below a few KiB its start-ups cost more than it gains).
+  if (contiguous && rows > 1 && width * rows * 4 >= kDoublingBytes) {
+    DoublingRepeat(reinterpret_cast<uint32_t*>(low), row, width, rows);
     return;
   }
-  for (size_t r = 0; r < rows; ++r)
-    std::memcpy(first + static_cast<ptrdiff_t>(r) * stride, row, width * 4);
+  const auto* from = reinterpret_cast<const unsigned char*>(row);
+  for (size_t r = 0; r < rows; ++r) {
+    unsigned char* d = first + static_cast<ptrdiff_t>(r) * stride;
+    if (width * 4 < kInlineRowBytes)
+      CopyRow(d, from, width * 4);
+    else
+      std::memcpy(d, row, width * 4);
+  }
 }
 
 void PutRow(uint32_t* dst, const uint32_t* src, size_t n, bool bulk) {
   if (bulk)
     BulkCopy(dst, src, n);
-  else if (n * 4 <= kShortRowBytes)
-    CopyShortRow(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src),
-                 n * 4);
+  else if (n * 4 < kInlineRowBytes)
+    CopyRow(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src),
+            n * 4);
   else
     std::memcpy(dst, src, n * 4);
 }
@@ -236,8 +264,9 @@ void PutWindows(unsigned char* first, ptrdiff_t stride, const uint32_t* line, co
            width, bulk);
 }
 
-const PixelKernels kSse2{FillRows,  Copy,   Scale,         Highlight,  Disable, CopyRows,
-                        Gradation, RepeatRow, PutRow, DiagonalTerms, GradationAt, PutWindows};
+const PixelKernels kSse2{FillRows,      Copy,        Scale,       Highlight, Disable,
+                         CopyRows,      Gradation,   RepeatRow,   PutRow,    DiagonalTerms,
+                         ColumnTerms,   GradationAt, PutWindows};
 
 }  // namespace
 

@@ -94,7 +94,8 @@ TEST(GradationKernels, GradedFillsGiveTheReferenceBytesAtEveryLevel) {
         }
 }
 
-// The row terms and the pixels with a term each, at every level against the reference.
+// The row terms, the column terms and the pixels from their terms, at every level against the
+// reference.
 TEST(GradationKernels, RowTermsAndPixelsWithTheirOwnTermGiveTheReferenceBytes) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // top, width, height: ordinary, inverted, zero-high, one row, vast, not a number.
@@ -117,31 +118,60 @@ TEST(GradationKernels, RowTermsAndPixelsWithTheirOwnTermGiveTheReferenceBytes) {
           }
         }
   const double colours[][6] = {{0, 0, 0, 255, 255, 255}, {247, 248, 252, 212, 214, 229}};
-  const double rows[][3] = {{0, 0.5, 64}, {5, 0.5, -40}, {0, 0.5, 0}, {-3, 0.5, 2e9}, {0, 0.5, nan}};
+  const double rows[][3] = {{0, 0.5, 64},   {5, 0.5, -40}, {0, 0.5, 0},
+                            {-3, 0.5, 2e9}, {0, 0.5, nan}, {-2147483648.0, 0.5, 4294967295.0},
+                            {7, 1.0, 1}};
+  const double terms[] = {0.0, -0.0, 0.25, 0.5, 3.5, -2.25, nan};
   for (const render::PixelKernels* k : VectorKernels())
     for (const auto& r : rows)
       for (const auto& c : colours)
-        for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 31, 100}) {
-          std::vector<double> xs(n), tys(n);
-          for (size_t i = 0; i < n; ++i) {
-            xs[i] = static_cast<double>(static_cast<long long>(i * 7 % 23) - 5);
-            const double terms[] = {0.0, -0.0, 0.25, 0.5, 3.5, -2.25, nan};
-            tys[i] = terms[i % 7];
+        for (long long x0 : {0LL, -5LL, 13LL, 2147483647LL})
+          for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 31, 100}) {
+            const render::GradationRow g{
+                r[0], r[1], r[2], 0.0, {c[0], c[1], c[2]}, {c[3], c[4], c[5]}};
+            // The column terms, bit for bit.
+            std::vector<double> want(n + 1, -1), got = want;
+            ref.columnTerms(want.data(), n, x0, g);
+            k->columnTerms(got.data(), n, x0, g);
+            for (size_t i = 0; i <= n; ++i)
+              ASSERT_EQ(std::memcmp(&got[i], &want[i], 8), 0) << "column term " << i << " of " << n;
+            // Pixels from the terms: a term of each row for each pixel, or one for all.
+            std::vector<double> tys(n);
+            for (size_t i = 0; i < n; ++i) tys[i] = terms[(i * 5 + 1) % 7];
+            for (bool perPixel : {true, false}) {
+              render::GradationRow row = g;
+              row.ty = terms[static_cast<size_t>(x0 & 3) + 2];
+              auto wantPx = NoiseBuffer(n + 1, 5), gotPx = wantPx;
+              const double* ty = perPixel ? tys.data() : nullptr;
+              ref.gradationAt(wantPx.data(), n, want.data(), ty, row);
+              k->gradationAt(gotPx.data(), n, want.data(), ty, row);
+              ASSERT_EQ(gotPx, wantPx) << "span " << r[2] << " n " << n;
+              // Each pixel is the row loop's at its column with its term.
+              for (size_t i = 0; i < n; ++i) {
+                render::GradationRow one = row;
+                one.ty = perPixel ? tys[i] : row.ty;
+                uint32_t p = 0;
+                ref.gradation(&p, 1, x0 + static_cast<long long>(i), one);
+                ASSERT_EQ(wantPx[i], p) << i;
+              }
+            }
           }
-          const render::GradationRow g{r[0], r[1], r[2], 0.0, {c[0], c[1], c[2]}, {c[3], c[4], c[5]}};
-          auto want = NoiseBuffer(n + 1, 5), got = want;
-          ref.gradationAt(want.data(), n, xs.data(), tys.data(), g);
-          k->gradationAt(got.data(), n, xs.data(), tys.data(), g);
-          ASSERT_EQ(got, want) << "span " << r[2] << " n " << n;
-          // Each pixel is the row loop's at its column with its term.
-          for (size_t i = 0; i < n; ++i) {
-            render::GradationRow one = g;
-            one.ty = tys[i];
-            uint32_t p = 0;
-            ref.gradation(&p, 1, static_cast<long long>(xs[i]), one);
-            ASSERT_EQ(want[i], p) << i;
-          }
-        }
+  // Terms that are not a column's: infinite and not-a-number sums, values far outside 0..1.
+  const double odd[] = {std::numeric_limits<double>::infinity(), -1e300, 1e-300, nan, 255.5,
+                        -0.0, 0.999999999, 1.0000001};
+  for (const render::PixelKernels* k : VectorKernels())
+    for (size_t n : {1, 2, 3, 5, 8, 9, 17}) {
+      std::vector<double> txs(n), tys(n);
+      for (size_t i = 0; i < n; ++i) {
+        txs[i] = odd[i % 8];
+        tys[i] = odd[(i * 3 + 2) % 8];
+      }
+      const render::GradationRow g{0, 0.5, 64, 0.0, {0, 128, 255}, {255, 3, 0}};
+      auto want = NoiseBuffer(n, 8), got = want;
+      ref.gradationAt(want.data(), n, txs.data(), tys.data(), g);
+      k->gradationAt(got.data(), n, txs.data(), tys.data(), g);
+      ASSERT_EQ(got, want) << n;
+    }
 }
 
 // The diagonal fill as its rows are defined, one at a time: each row is the row above moved
@@ -208,43 +238,51 @@ TEST(GradationKernels, DiagonalFillsFollowTheirRowByRowDefinitionAtEveryLevel) {
     }
 }
 
-// Small rows, rows either side of the inline copy's width and rows past the bulk size, contiguous or not, stored either way up.
+// Small rows, rows either side of the inline copy's width and rows past the bulk size, contiguous
+// or not, stored either way up.
 TEST(GradationKernels, RowWritersAndBulkFillsGiveTheReferenceBytes) {
   const render::PixelKernels& ref = render::ScalarKernels();
   const size_t bulkWidth = 1024, bulkRows = render::kBulkBytes / (bulkWidth * 4) + 3;
   struct Shape {
     size_t width, rows;
   };
-  const Shape shapes[] = {{1, 1}, {3, 2}, {8, 3}, {17, 5}, {64, 64}, {127, 3}, {128, 2}, {255, 2}, {256, 2}, {bulkWidth, bulkRows},
+  // Widths either side of every vector width, unroll and inline limit; sizes either side of the
+  // doubling copy's; each at every 4-byte offset within 32 bytes (the aligned heads).
+  const Shape shapes[] = {{1, 1},    {3, 2},    {4, 9},     {8, 3},    {15, 70},   {17, 5},
+                          {31, 40},  {33, 2},   {64, 64},   {127, 3},  {128, 2},   {255, 2},
+                          {256, 2},  {511, 2},  {512, 3},   {513, 2},  {1023, 1},  {bulkWidth, bulkRows},
                           {7, render::kBulkBytes / 28 + 1}};
   for (const render::PixelKernels* k : VectorKernels())
     for (const Shape& s : shapes)
       for (ptrdiff_t extra : {0, 2})
-        for (int sign : {1, -1}) {
-          const auto pitch = static_cast<ptrdiff_t>(s.width) + extra;
-          const size_t total = static_cast<size_t>(pitch) * (s.rows + 1) + 1;
-          const ptrdiff_t start = 1 + (sign < 0 ? pitch * static_cast<ptrdiff_t>(s.rows - 1) : 0);
-          const auto row = NoiseBuffer(s.width, 77);
-          auto a = NoiseBuffer(total, 9), b = a;
-          auto* pa = reinterpret_cast<unsigned char*>(a.data() + start);
-          auto* pb = reinterpret_cast<unsigned char*>(b.data() + start);
-          ref.repeatRow(pa, sign * pitch * 4, row.data(), s.width, s.rows);
-          k->repeatRow(pb, sign * pitch * 4, row.data(), s.width, s.rows);
-          ASSERT_TRUE(a == b) << "repeatRow " << s.width << " x " << s.rows << " pitch " << pitch;
-          ref.fillRows(pa, sign * pitch * 4, s.width, s.rows, 0x00ABCDEFu);
-          k->fillRows(pb, sign * pitch * 4, s.width, s.rows, 0x00ABCDEFu);
-          ASSERT_TRUE(a == b) << "fillRows " << s.width << " x " << s.rows << " pitch " << pitch;
-          const auto src = NoiseBuffer(total, 31);
-          const auto* from = reinterpret_cast<const unsigned char*>(src.data() + start);
-          ref.copyRows(pa, sign * pitch * 4, from, sign * pitch * 4, s.width, s.rows);
-          k->copyRows(pb, sign * pitch * 4, from, sign * pitch * 4, s.width, s.rows);
-          ASSERT_TRUE(a == b) << "copyRows " << s.width << " x " << s.rows << " pitch " << pitch;
-          for (bool bulk : {false, true}) {
-            ref.putRow(a.data() + 1, row.data(), s.width, bulk);
-            k->putRow(b.data() + 1, row.data(), s.width, bulk);
-            ASSERT_TRUE(a == b) << "putRow " << s.width;
+        for (int sign : {1, -1})
+          for (ptrdiff_t offset = 0; offset<8; offset += s.width * s.rows> 100000 ? 7 : 1) {
+            const auto pitch = static_cast<ptrdiff_t>(s.width) + extra;
+            const size_t total = static_cast<size_t>(pitch) * (s.rows + 1) + 8;
+            const ptrdiff_t start =
+                offset + (sign < 0 ? pitch * static_cast<ptrdiff_t>(s.rows - 1) : 0);
+            const auto row = NoiseBuffer(s.width, 77);
+            auto a = NoiseBuffer(total, 9), b = a;
+            auto* pa = reinterpret_cast<unsigned char*>(a.data() + start);
+            auto* pb = reinterpret_cast<unsigned char*>(b.data() + start);
+            ref.repeatRow(pa, sign * pitch * 4, row.data(), s.width, s.rows);
+            k->repeatRow(pb, sign * pitch * 4, row.data(), s.width, s.rows);
+            ASSERT_TRUE(a == b) << "repeatRow " << s.width << " x " << s.rows << " pitch " << pitch;
+            ref.fillRows(pa, sign * pitch * 4, s.width, s.rows, 0x00ABCDEFu);
+            k->fillRows(pb, sign * pitch * 4, s.width, s.rows, 0x00ABCDEFu);
+            ASSERT_TRUE(a == b) << "fillRows " << s.width << " x " << s.rows << " pitch " << pitch;
+            const auto src = NoiseBuffer(total, 31);
+            const auto* from =
+                reinterpret_cast<const unsigned char*>(src.data() + start + offset % 3);
+            ref.copyRows(pa, sign * pitch * 4, from, sign * pitch * 4, s.width, s.rows);
+            k->copyRows(pb, sign * pitch * 4, from, sign * pitch * 4, s.width, s.rows);
+            ASSERT_TRUE(a == b) << "copyRows " << s.width << " x " << s.rows << " pitch " << pitch;
+            for (bool bulk : {false, true}) {
+              ref.putRow(a.data() + offset, row.data(), s.width, bulk);
+              k->putRow(b.data() + offset, row.data(), s.width, bulk);
+              ASSERT_TRUE(a == b) << "putRow " << s.width;
+            }
           }
-        }
 }
 
 }  // namespace
