@@ -5,6 +5,7 @@
 #include "examples/demo/DemoFrame.h"
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoLists.h"
+#include "examples/demo/DemoOpenGL.h"
 #include "examples/demo/DemoTabs.h"
 #include "menu/ZARCmdUI.h"
 #include "platform/win/constants.h"
@@ -125,6 +126,18 @@ TDemoDragDropDialog* TDemoApplication::OpenDragDropDialog() {
   return m_dragDrop.get();
 }
 
+TDemoOpenGLDialog* TDemoApplication::OpenOpenGLDialog() {
+  Record("open opengl");
+  if (!m_openGL || !m_openGL->GetSafeHwnd()) {
+    m_openGL = std::make_unique<TDemoOpenGLDialog>(this);
+    // The dialog's own drawing leaves the cube's window alone.
+    if (!m_openGL->Create(static_cast<int>(WS_POPUP | WS_CLIPCHILDREN))) return nullptr;
+  } else {
+    m_openGL->Reopen();
+  }
+  return m_openGL.get();
+}
+
 int TDemoApplication::ExitInstance() {
   if (m_beforeClose) m_beforeClose();
   CloseDialogs();
@@ -136,6 +149,7 @@ void TDemoApplication::CloseDialogs() {
   m_lists.reset();
   m_tabs.reset();
   m_dragDrop.reset();
+  m_openGL.reset();
   m_main.reset();
   if (m_frame) {
     // The loop has ended already: the frame's end must not ask for another quit.

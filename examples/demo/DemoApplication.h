@@ -18,6 +18,7 @@ class TDemoListsDialog;
 class TDemoFrame;
 class TDemoDragDropDialog;
 class TDemoMainDialog;
+class TDemoOpenGLDialog;
 class TDemoResizableDialog;
 class TDemoTabsDialog;
 
@@ -58,6 +59,9 @@ class TDemoApplication : public ZARApplication {
   // The tabbed dialog, likewise.
   TDemoTabsDialog* GetTabsDialog() { return m_tabs.get(); }
   TDemoTabsDialog* OpenTabsDialog();
+  // The OpenGL window (Tools > OpenGL window), likewise.
+  TDemoOpenGLDialog* GetOpenGLDialog() { return m_openGL.get(); }
+  TDemoOpenGLDialog* OpenOpenGLDialog();
   // Destroys the dialogs; before the framework ends.
   // Destroys the dialogs and the frame; before the framework ends.
   void CloseDialogs();
@@ -79,6 +83,7 @@ class TDemoApplication : public ZARApplication {
   std::unique_ptr<TDemoListsDialog> m_lists;
   std::unique_ptr<TDemoTabsDialog> m_tabs;
   std::unique_ptr<TDemoDragDropDialog> m_dragDrop;
+  std::unique_ptr<TDemoOpenGLDialog> m_openGL;
   std::vector<std::string> m_events;
   std::function<void()> m_beforeClose;
 };

@@ -5,6 +5,7 @@
 #include "controls/ZARLabelCtrl.h"
 #include "examples/demo/DemoApplication.h"
 #include "examples/demo/DemoIds.h"
+#include "examples/demo/DemoOpenGL.h"
 #include "platform/win/constants.h"
 #include "window/ZARControlBar.h"
 #include "window/ZARStatusBar.h"
@@ -74,7 +75,7 @@ bool TDemoFrame::IsFrameCommand(int id) {
   switch (id) {
     case kCommandControls: case kCommandExit: case kCommandToolBar: case kCommandStatusBar:
     case kCommandProgress: case kCommandAbout: case kCommandViewColour: case kCommandNew:
-    case kCommandMessageBoxes:
+    case kCommandMessageBoxes: case kCommandOpenGL:
     case kCommandOpen: case kCommandSave: case kCommandSaveAs:
       return true;
     default:
@@ -113,6 +114,9 @@ bool TDemoFrame::RunCommand(int id) {
       break;
     case kCommandMessageBoxes:
       ShowMessageBoxes();
+      break;
+    case kCommandOpenGL:
+      m_app->OpenOpenGLDialog();
       break;
     case kCommandViewColour:
       m_app->Record("view colour");

@@ -15,6 +15,7 @@ enum {
   kStatusBarDialog = 7,
   kTabsDialog = 8,
   kDragDropDialog = 9,
+  kOpenGLDialog = 10,  // the spinning cube
 };
 
 // The frame's own commands beside those of its menus (below): the Tools menu, the tool bar and
@@ -23,6 +24,7 @@ enum {
   kCommandControls = 500,    // shows the controls dialog
   kCommandProgress = 520,    // a progress run on the status bar
   kCommandViewColour = 540,  // the view's context menu: its text colour
+  kCommandOpenGL = 560,      // opens the OpenGL window
 };
 
 // Controls of the view and the status bar.
@@ -85,6 +87,11 @@ enum {
 // Controls of the modal dialog.
 enum {
   kModalCheckBox = 211,
+};
+
+// Controls of the OpenGL window: the note shown where there is no renderer.
+enum {
+  kOpenGLNote = 1001,
 };
 
 // Controls of the resizable dialog.

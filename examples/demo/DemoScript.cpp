@@ -11,6 +11,7 @@
 #include "examples/demo/DemoIds.h"
 #include "examples/demo/DemoDragDrop.h"
 #include "examples/demo/DemoLists.h"
+#include "examples/demo/DemoOpenGL.h"
 #include "examples/demo/DemoSteps.h"
 #include "examples/demo/DemoTabs.h"
 #include "examples/demo/DemoText.h"
@@ -73,18 +74,6 @@ void AppendCtrlKey(std::vector<TDemoStep>* s, const std::string& what, int vk, C
   s->push_back({"Ctrl down", [](TDemoPlayer& p) { p.Key(VK_CONTROL, true); }, nullptr});
   s->push_back(Key(what, vk));
   s->push_back({"Ctrl up", [](TDemoPlayer& p) { p.Key(VK_CONTROL, false); }, std::move(check)});
-}
-
-// Alt with a letter: the menu bar's title of that mnemonic opens.
-TDemoStep AltKey(char letter) {
-  return {std::string("Alt+") + letter,
-          [letter](TDemoPlayer& p) {
-            p.Key(VK_MENU, true);
-            p.Key(letter, true);
-            p.Key(letter, false);
-            p.Key(VK_MENU, false);
-          },
-          nullptr};
 }
 
 // The frame: a tool bar button's hint and click, the accelerator, the menu bar walked by keys,
@@ -287,6 +276,8 @@ std::vector<TDemoStep> DemoScript() {
   // Drag and drop between lists, the menu icon button and the expandable button.
   Append(&s, DragDropScript());
   AppendFrameSteps(&s);
+  // The OpenGL window from the Tools menu: its cube at two angles and after a resize.
+  Append(&s, OpenGLScript());
   s.push_back(Shot("end"));
 
   // OK of the main dialog's bar ends the demo: the loop ends with the release.

@@ -89,6 +89,18 @@ inline TDemoStep Key(const std::string& what, int vk, Check check = nullptr) {
           check};
 }
 
+// Alt with a letter: the menu bar's title of that mnemonic opens.
+inline TDemoStep AltKey(char letter) {
+  return {std::string("Alt+") + letter,
+          [letter](TDemoPlayer& p) {
+            p.Key(VK_MENU, true);
+            p.Key(letter, true);
+            p.Key(letter, false);
+            p.Key(VK_MENU, false);
+          },
+          nullptr};
+}
+
 inline TDemoStep Shot(const std::string& name) {
   return {"screenshot " + name, [name](TDemoPlayer& p) { p.Shot(name); }, nullptr};
 }

@@ -36,14 +36,17 @@ TEST_F(DemoTest, ScriptedRunPlaysThroughAndShowsTheMainDialogAsItsGolden) {
       // The frame: the tool bar's button, Ctrl+P, View > Tool bar, Tools > Run progress, the
       // view's context menu, Alt+V T.
       "progress", "progress done", "progress", "progress done", "hide 1022", "progress",
-      "progress done", "view colour", "show 1022", "OnOK main"};
+      "progress done", "view colour", "show 1022",
+      // The OpenGL window from the Tools menu, closed by Escape.
+      "open opengl", "close opengl", "OnOK main"};
   EXPECT_EQ(app_.GetEvents(), expected);
   std::vector<std::string> names;
   for (const auto& shot : run.shots) names.push_back(shot.first);
   EXPECT_EQ(names, (std::vector<std::string>{"start", "tooltip", "main", "modal", "resized",
                                              "lists", "tabs", "tree", "text", "combo", "dragdrop", "strip",
                                              "progress", "menu",
-                                             "frame", "end"}));
+                                             "frame", "opengl", "opengl_turned",
+                                             "opengl_resized", "end"}));
   ASSERT_FALSE(run.mainDialog.pixels.empty()) << "no screenshot named main";
   EXPECT_EQ(test::CompareWithGolden(run.mainDialog, ZAR_TEST_GOLDEN_DIR, ZAR_TEST_OUTPUT_DIR,
                                     "demo_main_dialog"),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoX11Fixture.h"
 #include "X11Fixture.h"
 #include "XclipSupport.h"
 #include "controls/ZARListBoxCtrl.h"
@@ -26,27 +27,11 @@ namespace {
 // Key symbols.
 constexpr unsigned long kEscape = 0xFF1B, kControl = 0xFFE3, kDown = 0xFF54, kLeft = 0xFF51;
 
-class DemoX11Test : public X11Test {
+class DemoX11Test : public DemoAppX11Test {
  protected:
   void SetUp() override {
-    X11Test::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    app_ = std::make_unique<demo::TDemoApplication>(ZAR_DEMO_RESOURCE);
-    ASSERT_TRUE(app_->HasResources()) << "the demo's set " << ZAR_DEMO_RESOURCE << " is missing";
-    ASSERT_TRUE(app_->InitInstance());
-    main_ = app_->GetMainDialog();
-    Settle();
-  }
-  void TearDown() override {
-    if (app_) app_->CloseDialogs();
-    app_.reset();
-    X11Test::TearDown();
-  }
-  // The server's events taken and dispatched, and the controls' delayed notifications delivered
-  // as the idle steps of a running loop deliver them.
-  void Run() {
-    Settle();
-    while (app_->ProcessWindowMessage(nullptr)) Settle();
+    DemoAppX11Test::SetUp();
+    if (app_) main_ = app_->GetMainDialog();
   }
   // A point of a dialog's control on the screen, (dx, dy) from its top-left corner.
   void ClickControl(int id, int dx, int dy, ZARDialog* dialog = nullptr) {
@@ -71,7 +56,6 @@ class DemoX11Test : public X11Test {
     EXPECT_EQ(differ, 0) << "pixels of the dialog differ on the server";
   }
 
-  std::unique_ptr<demo::TDemoApplication> app_;
   demo::TDemoMainDialog* main_ = nullptr;
 };
 
