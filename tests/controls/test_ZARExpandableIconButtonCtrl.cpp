@@ -108,6 +108,45 @@ TEST_F(ExpandableTest, AQuickClickIssuesTheCurrentItem) {
   EXPECT_EQ(dialog->GetCapture(), -1);
 }
 
+// The expandable button has no second action of its own: Shift and Ctrl leave a quick click
+// issuing the current item.
+TEST_F(ExpandableTest, ModifiersLeaveAQuickClickAsItIs) {
+  button->SetCurrentButton(1);
+  for (unsigned flags : {0x4u, 0x8u}) {
+    Move(20, 40);
+    const size_t mark = dialog->log.size();
+    Down(*dialog, 20, 40, flags);
+    Up(*dialog, 20, 40, flags);
+    EXPECT_EQ(LogFrom(*dialog, mark), "Message 1 302 0 true") << flags;
+    EXPECT_EQ(button->GetStrip(), nullptr) << flags;
+    Move(300, 300);
+    bench_.Advance(600);
+  }
+}
+
+// One item: the first cell and the right end, 27 + 9 (the last and middle cells cancel out).
+TEST_F(ExpandableTest, AStripOfOneItemIsItsCellAndTheEnd) {
+  int action = 7;
+  auto* single = new ZARExpandableIconButtonCtrl(dialog.get(), 95, ZARRect(200, 60, 224, 84), 200,
+                                                 1, &action, 0);
+  dialog->AddControl(single);
+  single->OnRButtonDown(0, ZARPoint(210, 70));
+  ASSERT_NE(single->GetStrip(), nullptr);
+  EXPECT_EQ(single->GetStrip()->StripWidth(), ZARPicture(110, 0).GetWidth() + 9);
+  EXPECT_EQ(single->GetStrip()->HitTest(ZARPoint(10, 10)), 0);
+  EXPECT_EQ(single->GetStrip()->HitTest(ZARPoint(ZARPicture(110, 0).GetWidth(), 10)), -1);
+  const size_t mark = dialog->log.size();
+  const ZARPoint cell = [&] {
+    ZARPoint p(10, 10);
+    single->GetStrip()->ClientToScreen(&p);
+    return p;
+  }();
+  bench_.MoveTo(cell.x, cell.y);
+  bench_.Press(test::MouseButton::Right);
+  bench_.Release(test::MouseButton::Right);
+  EXPECT_EQ(LogFrom(*dialog, mark), "Message 9 7 1 true; Message 1 7 0 true");
+}
+
 // 27 + 24 + 24 + 9 with the default skin's cells (first 27 wide, the others 24).
 TEST_F(ExpandableTest, TheStripIsLaidOutByItsCells) {
   OpenByHolding();
