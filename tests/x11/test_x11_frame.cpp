@@ -11,6 +11,7 @@
 #include "app/ZARApplication.h"
 #include "platform/core/CoreInspect.h"
 #include "window/ZARControlBar.h"
+#include "window/ZARDialog.h"
 #include "window/ZARFrameWnd.h"
 #include "window/ZARStatusBar.h"
 
@@ -57,6 +58,34 @@ TEST_F(FrameX11, TheIconHintsAndBarsReachTheServer) {
   const core::Image shown = user_->CaptureRoot(30, 40, 480, 260);
   const core::Image composed = core::CaptureWindow(frame->GetSafeHwnd());
   EXPECT_EQ(shown.pixels, composed.pixels);
+  frame->DestroyWindow();
+  Settle();
+}
+
+// Another program has the focus, and the window system hands it straight to one of the frame's
+// pop-ups: the frame's caption turns active with it, and goes again with the next program.
+TEST_F(FrameX11, TheCaptionTurnsActiveWithAPopUpActivatedFromAnotherProgram) {
+  FrameApp app;
+  ASSERT_EQ(app.GetApplicationLanguage(), 1) << "the fixture set frame is missing";
+  auto* frame = new ZARFrameWnd(ZARSize(320, 200));
+  ASSERT_TRUE(
+      frame->Create("Frame", static_cast<int>(WS_OVERLAPPEDWINDOW), ZARRect(30, 40, 510, 300)));
+  frame->ShowWindow(SW_SHOW);
+  auto owned = std::make_unique<ZARDialog>(frame, 7);
+  ASSERT_TRUE(owned->Create(static_cast<int>(WS_POPUP | WS_VISIBLE)));
+  frame->SetActiveWindow();
+  Settle();
+  user_->Focus(0);  // to another program
+  Settle();
+  ASSERT_FALSE(frame->IsActive());
+  user_->Focus(XWin(owned->GetSafeHwnd()));
+  Settle();
+  EXPECT_EQ(GetActiveWindow(), owned->GetSafeHwnd());
+  EXPECT_TRUE(frame->IsActive()) << "its own pop-up is active";
+  user_->Focus(0);
+  Settle();
+  EXPECT_FALSE(frame->IsActive());
+  owned.reset();
   frame->DestroyWindow();
   Settle();
 }
