@@ -13,6 +13,7 @@
 #include "platform/win/kernel.h"
 #include "tests/platform/MenuTestSupport.h"
 #include "tests/window/DialogTestSupport.h"
+#include "tests/window/OneFormatData.h"
 
 namespace zar::dlgtest {
 namespace {
@@ -301,40 +302,23 @@ TEST_F(DialogDragDropTest, OverlappingControlsGiveTheDropToTheTopmostThatTakesIt
 
 // Another program's data object: a fresh block of the receiver's own per GetData (no release
 // object), as the platform's data transfer hands it over.
-class ForeignData : public IDataObject {
+class ForeignData : public dragtest::OneFormatData {
  public:
   ForeignData(CLIPFORMAT format, SIZE_T size, bool null = false)
-      : format_(format), size_(size), null_(null) {}
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+      : OneFormatData(format), size_(size), null_(null) {}
+  HGLOBAL given = nullptr;
+
+ protected:
+  STGMEDIUM Medium() override {
     given = null_ ? nullptr : GlobalAlloc(0, size_);
     if (given && size_) {
       std::memset(GlobalLock(given), 'x', size_);
       GlobalUnlock(given);
     }
-    *medium = STGMEDIUM{TYMED_HGLOBAL, given, nullptr};
-    return S_OK;
+    return STGMEDIUM{TYMED_HGLOBAL, given, nullptr};
   }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(FORMATETC* format) override {
-    return format && format->cfFormat == format_ ? S_OK : DV_E_FORMATETC;
-  }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-  HGLOBAL given = nullptr;
 
  private:
-  CLIPFORMAT format_;
   SIZE_T size_;
   bool null_;
 };

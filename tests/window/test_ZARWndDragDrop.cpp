@@ -4,6 +4,7 @@
 #include "platform/core/CoreState.h"
 #include "platform/win/kernel.h"
 #include "platform/win/ole.h"
+#include "tests/window/OneFormatData.h"
 #include "tests/window/WndTestSupport.h"
 
 namespace zar::wndtest {
@@ -17,34 +18,15 @@ tagFORMATETC Format(CLIPFORMAT format) {
 
 // A data object that offers one format and hands out a fixed medium; one that keeps the block
 // names itself as the medium's release object, as the library's own does.
-class FakeData : public IDataObject {
+class FakeData : public dragtest::OneFormatData {
  public:
   FakeData(CLIPFORMAT format, DWORD tymed, HGLOBAL handle, bool keepsBlock = true)
-      : format_(format), tymed_(tymed), handle_(handle), keepsBlock_(keepsBlock) {}
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    *medium = STGMEDIUM{tymed_, handle_, keepsBlock_ ? this : nullptr};
-    return S_OK;
-  }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(FORMATETC* format) override {
-    return format && format->cfFormat == format_ ? S_OK : DV_E_FORMATETC;
-  }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+      : OneFormatData(format), tymed_(tymed), handle_(handle), keepsBlock_(keepsBlock) {}
+
+ protected:
+  STGMEDIUM Medium() override { return STGMEDIUM{tymed_, handle_, keepsBlock_ ? this : nullptr}; }
 
  private:
-  CLIPFORMAT format_;
   DWORD tymed_;
   HGLOBAL handle_;
   bool keepsBlock_;
