@@ -61,6 +61,7 @@ struct PartGroup {
 template <typename Body>
 inline void EachGroup(uint32_t* dst, const uint32_t* src, size_t n, __m128i pad, Body body) {
   size_t i = 0;
+#pragma GCC unroll 2
   for (; i + 4 <= n; i += 4) body(Load(src + i), WholeGroup{dst + i});
   if (i < n) body(_mm_or_si128(LoadPart(src + i, n - i), PadFrom(n - i, pad)), PartGroup{dst + i, n - i});
 }
