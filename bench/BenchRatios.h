@@ -36,6 +36,7 @@ inline const char* LevelName(zar::render::SimdLevel level) {
     case zar::render::SimdLevel::Scalar: return "scalar";
     case zar::render::SimdLevel::Sse2: return "sse2";
     case zar::render::SimdLevel::Avx2: return "avx2";
+    case zar::render::SimdLevel::Avx512: return "avx512";
   }
   return "?";
 }

@@ -91,6 +91,7 @@ const PictureKernels& ScalarPictureKernels() { return kScalar; }
 
 const PictureKernels* PictureKernelsOf(SimdLevel level) {
   switch (level) {
+    case SimdLevel::Avx512:  // no loops of its own: the AVX2 ones
     case SimdLevel::Avx2: return Avx2PictureKernels();
     case SimdLevel::Sse2: return Sse2PictureKernels();
     case SimdLevel::Scalar: return &kScalar;

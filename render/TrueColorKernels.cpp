@@ -125,7 +125,8 @@ const PixelKernels kScalar{FillRowsScalar,  CopyScalar,      ScaleScalar,
                            PutWindowsScalar};
 
 const PixelKernels& KernelsOf(SimdLevel level) {
-  if (level == SimdLevel::Avx2 && Avx2Kernels()) return *Avx2Kernels();
+  if (level == SimdLevel::Avx512 && Avx512Kernels()) return *Avx512Kernels();
+  if (level >= SimdLevel::Avx2 && Avx2Kernels()) return *Avx2Kernels();
   if (level >= SimdLevel::Sse2 && Sse2Kernels()) return *Sse2Kernels();
   return kScalar;
 }
@@ -149,7 +150,9 @@ SimdLevel SupportedSimdLevel() {
 #if defined(__x86_64__) || defined(__i386__)
   // Safe to ask before any constructor has run (the first drawing may come from one).
   __builtin_cpu_init();
-  if (Avx2Kernels() && __builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
+  const bool avx2 = Avx2Kernels() && __builtin_cpu_supports("avx2");
+  if (avx2 && Avx512Kernels() && __builtin_cpu_supports("avx512f")) return SimdLevel::Avx512;
+  if (avx2) return SimdLevel::Avx2;
   if (Sse2Kernels() && __builtin_cpu_supports("sse2")) return SimdLevel::Sse2;
 #endif
   return SimdLevel::Scalar;
@@ -159,6 +162,7 @@ const PixelKernels& Kernels() { return *Active().load(std::memory_order_relaxed)
 
 SimdLevel ActiveSimdLevel() {
   const PixelKernels* k = Active().load(std::memory_order_relaxed);
+  if (k == Avx512Kernels()) return SimdLevel::Avx512;
   if (k == Avx2Kernels()) return SimdLevel::Avx2;
   if (k == Sse2Kernels()) return SimdLevel::Sse2;
   return SimdLevel::Scalar;

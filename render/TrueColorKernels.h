@@ -11,7 +11,7 @@
 
 namespace zar::render {
 
-enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
 
 // A graded fill along one row: the pixel at column x gets the blend factor
 //   t = (span != 0 ? (scale * (x - left)) / span : 0) + ty
@@ -86,5 +86,6 @@ void ResetSimdLevelFromEnvironment();
 const PixelKernels& ScalarKernels();
 const PixelKernels* Sse2Kernels();  // null where not built
 const PixelKernels* Avx2Kernels();  // null where not built
+const PixelKernels* Avx512Kernels();  // null where not built
 
 }  // namespace zar::render

@@ -99,7 +99,7 @@ inline std::string Golden(const ZARTrueColorDC& dc, const std::string& name) {
 // Every level this processor can run, the reference first.
 inline std::vector<render::SimdLevel> AvailableLevels() {
   std::vector<render::SimdLevel> levels{render::SimdLevel::Scalar};
-  for (auto l : {render::SimdLevel::Sse2, render::SimdLevel::Avx2})
+  for (auto l : {render::SimdLevel::Sse2, render::SimdLevel::Avx2, render::SimdLevel::Avx512})
     if (l <= render::SupportedSimdLevel()) levels.push_back(l);
   return levels;
 }
@@ -109,6 +109,7 @@ inline const char* LevelName(render::SimdLevel l) {
     case render::SimdLevel::Scalar: return "scalar";
     case render::SimdLevel::Sse2: return "sse2";
     case render::SimdLevel::Avx2: return "avx2";
+    case render::SimdLevel::Avx512: return "avx512";
   }
   return "?";
 }

@@ -22,6 +22,8 @@ std::vector<const render::PixelKernels*> VectorKernels() {
   std::vector<const render::PixelKernels*> out;
   if (render::SupportedSimdLevel() >= render::SimdLevel::Sse2) out.push_back(render::Sse2Kernels());
   if (render::SupportedSimdLevel() >= render::SimdLevel::Avx2) out.push_back(render::Avx2Kernels());
+  if (render::SupportedSimdLevel() >= render::SimdLevel::Avx512)
+    out.push_back(render::Avx512Kernels());
   return out;
 }
 

@@ -2,6 +2,7 @@
 // alignment and value, and the environment switch that keeps to the reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -15,6 +16,8 @@ std::vector<const render::PixelKernels*> VectorKernels() {
   std::vector<const render::PixelKernels*> out;
   if (render::SupportedSimdLevel() >= render::SimdLevel::Sse2) out.push_back(render::Sse2Kernels());
   if (render::SupportedSimdLevel() >= render::SimdLevel::Avx2) out.push_back(render::Avx2Kernels());
+  if (render::SupportedSimdLevel() >= render::SimdLevel::Avx512)
+    out.push_back(render::Avx512Kernels());
   return out;
 }
 
@@ -130,9 +133,16 @@ TEST(TrueColorKernels, TheEnvironmentSwitchKeepsToTheReference) {
   unsetenv("ZAR_NO_SIMD");
   render::ResetSimdLevelFromEnvironment();
   EXPECT_EQ(render::ActiveSimdLevel(), render::SupportedSimdLevel());
-  // A level the processor lacks is never chosen.
-  render::SetSimdLevel(render::SimdLevel::Avx2);
-  EXPECT_LE(render::ActiveSimdLevel(), render::SupportedSimdLevel());
+  // A level the processor lacks is never chosen; each one it has is, with its own loops.
+  for (render::SimdLevel level : {render::SimdLevel::Sse2, render::SimdLevel::Avx2,
+                                  render::SimdLevel::Avx512}) {
+    render::SetSimdLevel(level);
+    EXPECT_EQ(render::ActiveSimdLevel(), std::min(level, render::SupportedSimdLevel()));
+  }
+  if (render::SupportedSimdLevel() == render::SimdLevel::Avx512) {
+    EXPECT_NE(&render::Kernels(), render::Avx2Kernels());
+    EXPECT_EQ(render::Kernels().gradation, render::Avx2Kernels()->gradation);
+  }
   if (before) setenv("ZAR_NO_SIMD", saved.c_str(), 1);
   render::ResetSimdLevelFromEnvironment();
 }
