@@ -5,6 +5,8 @@
 //   modulating:  ((s (c ink)) >> 16) + ((s keep) >> 8)
 // give exactly the reference's values, t = 0 and t = 255 included, and no sum or product
 // leaves 16 bits (each is at most 255 x 256, and (s (c ink)) >> 16 is the high half of one).
+// The plain look weighs two channels to a 32-bit lane (blue and red, green alone), so the
+// surface's pixels are not unpacked; the modulating one widens them to a channel per lane.
 #include "render/TextBlend.h"
 
 #if defined(__x86_64__)
@@ -46,6 +48,35 @@ inline __m128i Blend4(__m128i s, __m128i t, __m128i colour, bool modulate) {
                       _mm_and_si128(s, fourth));
 }
 
+// The colour's channels as the plain blend weighs them: blue and red in the two 16-bit halves
+// of each lane, and green alone.
+struct PlainColour {
+  __m128i evens, green;
+};
+
+// Four pixels of the plain look with the weights in the low four 16-bit lanes of t.
+inline __m128i BlendPlain4(__m128i s, __m128i t, const PlainColour& colour) {
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  const __m128i evens = _mm_set1_epi32(0x00FF00FF), greens = _mm_set1_epi32(0x0000FF00);
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i w = _mm_unpacklo_epi16(t, t);  // each pixel's weight in both halves of its lane
+  const __m128i ink = _mm_sub_epi16(w, _mm_cmpeq_epi16(w, c255));
+  const __m128i keep = _mm_sub_epi16(_mm_xor_si128(w, c255), _mm_cmpeq_epi16(w, zero));
+  const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, evens), keep),
+                                                    _mm_mullo_epi16(colour.evens, ink)),
+                                      8);
+  const __m128i green = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 8), keep),
+                                                    _mm_mullo_epi16(colour.green, ink)),
+                                      greens);
+  return _mm_or_si128(_mm_or_si128(even, green), _mm_and_si128(s, fourth));
+}
+
+// The blend of the look: plain pixels two channels to a lane, modulated ones widened.
+template <bool kModulate>
+inline __m128i BlendLook4(__m128i s, __m128i t, __m128i colour, const PlainColour& plain) {
+  return kModulate ? Blend4(s, t, colour, true) : BlendPlain4(s, t, plain);
+}
+
 inline __m128i Weights4(const uint8_t* coverage, const TextBlend& blend) {
   if (blend.identity) {
     uint32_t four;
@@ -61,7 +92,7 @@ inline __m128i Weights4(const uint8_t* coverage, const TextBlend& blend) {
 // weight is 0.
 template <bool kModulate>
 inline void BlendTail(uint32_t* p, const uint8_t* coverage, size_t count, const TextBlend& blend,
-                      __m128i colour) {
+                      __m128i colour, const PlainColour& plain) {
   __m128i t;
   if (blend.identity) {
     // The coverage bytes are the weights: widened from one word, tested as one.
@@ -78,20 +109,20 @@ inline void BlendTail(uint32_t* p, const uint8_t* coverage, size_t count, const 
   }
   switch (count) {
     case 1: {
-      const __m128i r = Blend4(_mm_cvtsi32_si128(static_cast<int>(p[0])), t, colour, kModulate);
+      const __m128i r = BlendLook4<kModulate>(_mm_cvtsi32_si128(static_cast<int>(p[0])), t, colour, plain);
       p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(r));
       break;
     }
     case 2: {
       const __m128i r =
-          Blend4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), t, colour, kModulate);
+          BlendLook4<kModulate>(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), t, colour, plain);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
       break;
     }
     case 3: {
       const __m128i s = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                            _mm_cvtsi32_si128(static_cast<int>(p[2])));
-      const __m128i r = Blend4(s, t, colour, kModulate);
+      const __m128i r = BlendLook4<kModulate>(s, t, colour, plain);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
       p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 8)));
       break;
@@ -112,6 +143,9 @@ void BlendGlyph(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage, ptrdif
   const __m128i solid = _mm_set1_epi32(static_cast<int>(
       blend.blue | (static_cast<uint32_t>(blend.green) << 8) |
       (static_cast<uint32_t>(blend.red) << 16)));
+  const PlainColour plain{
+      _mm_set1_epi32(static_cast<int>(blend.blue | (static_cast<uint32_t>(blend.red) << 16))),
+      _mm_set1_epi32(blend.green)};
   const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const size_t groups = n & ~size_t{3};
@@ -138,9 +172,10 @@ void BlendGlyph(uint8_t* pixels, ptrdiff_t step, const uint8_t* coverage, ptrdif
       if (!kModulate && (_mm_movemask_epi8(_mm_cmpeq_epi16(t, full)) & 0xFF) == 0xFF)
         _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(s, fourth), solid));
       else
-        _mm_storeu_si128(p, Blend4(s, t, colour, kModulate));
+        _mm_storeu_si128(p, BlendLook4<kModulate>(s, t, colour, plain));
     }
-    if (groups < n) BlendTail<kModulate>(row + groups, coverage + groups, n - groups, blend, colour);
+    if (groups < n)
+      BlendTail<kModulate>(row + groups, coverage + groups, n - groups, blend, colour, plain);
   }
 }
 
