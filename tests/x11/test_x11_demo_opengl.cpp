@@ -1,7 +1,7 @@
 // The demo's OpenGL window on a real X server: the server shows the cube that GLX draws in the
 // dialog's client area, with the dialog's own frame and caption around it; its timer turns the
-// cube; a larger dialog has the GLX window fill its new client area. Skipped when the server
-// offers no GLX (or libGL is missing).
+// cube; a dialog sized by the program or from outside (as a window manager does) has the GLX
+// window fill its new client area. Skipped when the server offers no GLX (or libGL is missing).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -105,6 +105,25 @@ TEST_F(DemoOpenGLX11Test, TheServerShowsTheTurningCubeInTheDialogAndFollowsItsSi
   Run();
   ExpectCubeShown(cube, "made larger");
   ExpectCaptionShown(dialog);
+
+  // Sized from outside, as a window manager does: the dialog lays itself out for the size the
+  // server gave it, and the cube follows.
+  const HGLRC larger = cube->GetHGLRC();
+  dialog->GetWindowRect(&window);
+  const int width = window.Width() - 80, height = window.Height() - 40;
+  user_->Reconfigure(XWin(dialog->GetSafeHwnd()), window.left, window.top, width, height);
+  Run();
+  dialog->GetWindowRect(&window);
+  EXPECT_EQ(window.Width(), width) << "the dialog took the server's size";
+  EXPECT_EQ(window.Height(), height);
+  dialog->GetClientRect(&client);
+  dialog->ClientToScreen(&client);
+  cube->GetWindowRect(&own);
+  EXPECT_EQ(own, client);
+  EXPECT_NE(cube->GetHGLRC(), larger) << "a new context for the new size";
+  cube->InvalidateRect(nullptr);
+  Run();
+  ExpectCubeShown(cube, "sized from outside");
 }
 
 }  // namespace
