@@ -42,6 +42,22 @@ inline void BulkRepeat(uint32_t* low, const uint32_t* row, size_t width, size_t 
   }
 }
 
+// `rows` rows of `width` pixels (placed as for PixelKernels::fillRows) filled by
+// span(d, n, value); contiguous rows go as one span, in memory order.
+template <typename Span>
+inline void FillRowsBySpans(Span span, unsigned char* first, ptrdiff_t stride, size_t width,
+                            size_t rows, uint32_t value) {
+  if (rows == 0 || width == 0) return;
+  const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
+  if (stride == rowBytes || stride == -rowBytes) {
+    unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
+    span(reinterpret_cast<uint32_t*>(low), width * rows, value);
+    return;
+  }
+  for (size_t r = 0; r < rows; ++r)
+    span(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
+}
+
 // `rows` copies of the `width` pixels at `row` written as one block from `low` on by string
 // copies of what is already written, twice as many rows at each step: a handful of copies, each
 // reading what the one before it left in the cache.

@@ -48,16 +48,8 @@ ZAR_AVX2 inline void FillSpan(uint32_t* d, size_t n, uint32_t value) {
 
 ZAR_AVX2 void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows,
                        uint32_t value) {
-  if (rows == 0 || width == 0) return;
-  const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
-  const auto span = width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan;
-  if (stride == rowBytes || stride == -rowBytes) {
-    unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
-    span(reinterpret_cast<uint32_t*>(low), width * rows, value);
-    return;
-  }
-  for (size_t r = 0; r < rows; ++r)
-    span(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
+  FillRowsBySpans(width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan, first, stride, width,
+                  rows, value);
 }
 
 void Copy(uint32_t* dst, const uint32_t* src, size_t n) { std::memmove(dst, src, n * 4); }
@@ -311,6 +303,21 @@ ZAR_AVX2 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t* 
       for (size_t r = 0; r < rows; ++r)
         BulkCopy(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), row,
                  width);
+    }
+    return;
+  }
+  if (width * 4 < kInlineRowBytes && width >= 8) {
+    // The row stays in the first-level cache; plain unaligned stores measured faster here than
+    // the aligned copy's extra head and tail.
+    for (size_t r = 0; r < rows; ++r) {
+      auto* d = reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride);
+      size_t i = 0;
+      for (; i + 8 <= width; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)));
+      if (i < width)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + width - 8),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + width - 8)));
     }
     return;
   }

@@ -1,7 +1,8 @@
 // The AVX-512 level: the AVX2 loops, but the fills and row writers store 64 bytes at a time,
 // which writes a surface held in the core's cache at up to twice the rate of 32-byte stores
-// (memset and memcpy do the same). Compiled for AVX-512F function by function and used only when
-// the processor reports it; the loops that compute (gradations, looks) are the AVX2 level's.
+// (memset and memcpy do the same), and the graded row is computed eight pixels at a time.
+// Compiled for AVX-512F function by function and used only when the processor reports it; the
+// other loops (the diagonal's terms and pixels, the looks) are the AVX2 level's.
 #include "render/TrueColorKernels.h"
 
 #if defined(__x86_64__)
@@ -46,16 +47,8 @@ ZAR_AVX512 inline void FillSpan(uint32_t* d, size_t n, uint32_t value) {
 
 ZAR_AVX512 void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows,
                          uint32_t value) {
-  if (rows == 0 || width == 0) return;
-  const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
-  const auto span = width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan;
-  if (stride == rowBytes || stride == -rowBytes) {
-    unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
-    span(reinterpret_cast<uint32_t*>(low), width * rows, value);
-    return;
-  }
-  for (size_t r = 0; r < rows; ++r)
-    span(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
+  FillRowsBySpans(width * rows * 4 >= kBulkBytes ? BulkFill : FillSpan, first, stride, width,
+                  rows, value);
 }
 
 // A row of n pixels copied to a destination it does not overlap: after one unaligned head store
@@ -110,6 +103,17 @@ ZAR_AVX512 void RepeatRow(unsigned char* first, ptrdiff_t stride, const uint32_t
     BulkRepeat(reinterpret_cast<uint32_t*>(low), row, width, rows);
     return;
   }
+  if (!bulk && width * 4 < kInlineRowBytes && width >= 16) {
+    // The row stays in the first-level cache; plain unaligned stores measured faster here than
+    // the aligned copy's extra head and tail.
+    for (size_t r = 0; r < rows; ++r) {
+      auto* d = reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride);
+      size_t i = 0;
+      for (; i + 16 <= width; i += 16) _mm512_storeu_si512(d + i, _mm512_loadu_si512(row + i));
+      if (i < width) _mm512_storeu_si512(d + width - 16, _mm512_loadu_si512(row + width - 16));
+    }
+    return;
+  }
   for (size_t r = 0; r < rows; ++r)
     PutRowAt(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), row, width,
              bulk);
@@ -126,6 +130,45 @@ ZAR_AVX512 void PutWindows(unsigned char* first, ptrdiff_t stride, const uint32_
              line + at[r], width, bulk);
 }
 
+// A graded row eight pixels at a time, in the reference's order of operations (no fused
+// multiply-add: each product is rounded as in the reference); the last few go through the AVX2
+// version.
+// (The zero-masking forms with every lane kept: the plain ones start from an undefined value,
+// which the compiler warns about.)
+ZAR_AVX512 __m256i Channel8(__m512d from, __m512d to, __m512d u, __m512d t) {
+  constexpr __mmask8 kAll = 0xFF;
+  const __m512d v = _mm512_add_pd(_mm512_mul_pd(from, u), _mm512_mul_pd(to, t));
+  const __m512d low = _mm512_maskz_max_pd(kAll, v, _mm512_setzero_pd());
+  return _mm512_maskz_cvttpd_epi32(kAll, _mm512_maskz_min_pd(kAll, low, _mm512_set1_pd(255.0)));
+}
+
+ZAR_AVX512 void Gradation(uint32_t* out, size_t n, long long x0, const GradationRow& g) {
+  const __m512d scale = _mm512_set1_pd(g.scale), span = _mm512_set1_pd(g.span);
+  const __m512d ty = _mm512_set1_pd(g.ty), one = _mm512_set1_pd(1.0), eight = _mm512_set1_pd(8.0);
+  __m512d from[3], to[3];
+  for (int c = 0; c < 3; ++c) {
+    from[c] = _mm512_set1_pd(g.from[c]);
+    to[c] = _mm512_set1_pd(g.to[c]);
+  }
+  const bool across = g.span != 0;
+  // Whole numbers below 2^53 add and subtract exactly, so x - left is the reference's value.
+  __m512d x = _mm512_add_pd(_mm512_set1_pd(static_cast<double>(x0)),
+                            _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0));
+  const __m512d left = _mm512_set1_pd(g.left);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8, x = _mm512_add_pd(x, eight)) {
+    const __m512d tx = across ? _mm512_div_pd(_mm512_mul_pd(scale, _mm512_sub_pd(x, left)), span)
+                              : _mm512_setzero_pd();
+    const __m512d t = _mm512_add_pd(tx, ty), u = _mm512_sub_pd(one, t);
+    const __m256i pixels = _mm256_or_si256(
+        Channel8(from[0], to[0], u, t),
+        _mm256_or_si256(_mm256_slli_epi32(Channel8(from[1], to[1], u, t), 8),
+                        _mm256_slli_epi32(Channel8(from[2], to[2], u, t), 16)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+  }
+  Avx2Kernels()->gradation(out + i, n - i, x0 + static_cast<long long>(i), g);
+}
+
 }  // namespace
 
 const PixelKernels* Avx512Kernels() {
@@ -134,6 +177,7 @@ const PixelKernels* Avx512Kernels() {
   static const PixelKernels kAvx512 = [avx2] {
     PixelKernels k = *avx2;
     k.fillRows = FillRows;
+    k.gradation = Gradation;
     k.copyRows = CopyRows;
     k.repeatRow = RepeatRow;
     k.putRow = PutRow;

@@ -39,8 +39,6 @@ void FillSpan(uint32_t* d, size_t n, uint32_t value) {
 }
 
 void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows, uint32_t value) {
-  if (rows == 0 || width == 0) return;
-  const auto rowBytes = static_cast<ptrdiff_t>(width * 4);
   // Sixteen-byte stores lose to the string store on all but short spans, even in the cache.
   const bool bulk = width * rows * 4 >= kBulkBytes;
   const auto span = [bulk](uint32_t* d, size_t n, uint32_t value) {
@@ -49,13 +47,7 @@ void FillRows(unsigned char* first, ptrdiff_t stride, size_t width, size_t rows,
     else
       FillSpan(d, n, value);
   };
-  if (stride == rowBytes || stride == -rowBytes) {
-    unsigned char* low = stride > 0 ? first : first + static_cast<ptrdiff_t>(rows - 1) * stride;
-    span(reinterpret_cast<uint32_t*>(low), width * rows, value);
-    return;
-  }
-  for (size_t r = 0; r < rows; ++r)
-    span(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(r) * stride), width, value);
+  FillRowsBySpans(span, first, stride, width, rows, value);
 }
 
 void Copy(uint32_t* dst, const uint32_t* src, size_t n) { std::memmove(dst, src, n * 4); }

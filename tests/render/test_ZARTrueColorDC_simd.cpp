@@ -141,7 +141,7 @@ TEST(TrueColorKernels, TheEnvironmentSwitchKeepsToTheReference) {
   }
   if (render::SupportedSimdLevel() == render::SimdLevel::Avx512) {
     EXPECT_NE(&render::Kernels(), render::Avx2Kernels());
-    EXPECT_EQ(render::Kernels().gradation, render::Avx2Kernels()->gradation);
+    EXPECT_EQ(render::Kernels().highlight, render::Avx2Kernels()->highlight);
   }
   if (before) setenv("ZAR_NO_SIMD", saved.c_str(), 1);
   render::ResetSimdLevelFromEnvironment();
