@@ -3,6 +3,7 @@
 // which window gets an event, what is invalid and which timer is due.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,14 @@ struct PixelStore {
 // The part of `from` that `to` has room for, copied into `to` at the same place.
 void CopyOverlap(const PixelStore& from, const PixelStore& to);
 
+// A rectangle of a backing store that is about to be drawn into. An overwritten area has every
+// one of its pixels written and none of them read; any other area may be read and written in
+// part.
+struct StoreArea {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool overwritten = false;
+};
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -117,6 +126,16 @@ class Driver {
   // The store, about to be drawn into: a driver whose window system may still be reading
   // presented pixels from it first waits until it has read them.
   virtual PixelStore drawStore(NativeWindowId id) = 0;
+  // drawStore for a caller that touches only the given areas of the store until its next call of
+  // drawStore, drawStoreAreas, readStore or present for the window: a driver that keeps two
+  // stores need only bring those areas up to date, and no overwritten pixel at all.
+  virtual PixelStore drawStoreAreas(NativeWindowId id, const StoreArea* areas, size_t count) {
+    (void)areas;
+    (void)count;
+    return drawStore(id);
+  }
+  // The store, about to be read only: every pixel up to date, read while nothing is drawn.
+  virtual PixelStore readStore(NativeWindowId id) { return drawStore(id); }
   // Pixels of a backing store (32-bit B,G,R,x rows, top-down, `stride` bytes) changed inside the
   // given rectangle of the window; the driver presents that rectangle. Given the window's own
   // store, the driver presents it without copying it first.

@@ -297,6 +297,7 @@ void MoveBackingStores(platform::Driver& to) {
   for (auto& [handle, w] : State().windows) {
     if (w->parent || !w->backing.pixels) continue;
     PixelBuffer& b = w->backing;
+    b.ForReading(NativeId(w->handle));
     const platform::PixelStore from{reinterpret_cast<uint8_t*>(b.pixels),
                                     static_cast<int>(b.stride * 4), b.width, b.height};
     const platform::PixelStore fresh = to.resizeStore(NativeId(w->handle), b.width, b.height);
@@ -305,8 +306,14 @@ void MoveBackingStores(platform::Driver& to) {
   }
 }
 
-uint32_t* PixelBuffer::ForDrawing(platform::NativeWindowId id) {
-  if (pixels) Adopt(Drv().drawStore(id));
+uint32_t* PixelBuffer::ForDrawing(platform::NativeWindowId id,
+                                  const std::vector<platform::StoreArea>& areas) {
+  if (pixels) Adopt(Drv().drawStoreAreas(id, areas.data(), areas.size()));
+  return pixels;
+}
+
+uint32_t* PixelBuffer::ForReading(platform::NativeWindowId id) {
+  if (pixels) Adopt(Drv().readStore(id));
   return pixels;
 }
 

@@ -39,8 +39,9 @@ struct WindowClass {
 };
 
 // A top-level window's backing store, which the driver allocates: 32-bit B, G, R, x pixels, rows
-// top-down, `stride` pixels apart. `pixels` is what core reads; drawing goes through ForDrawing,
-// which lets the driver finish reading presented pixels first.
+// top-down, `stride` pixels apart. Reading goes through ForReading and drawing through
+// ForDrawing, which let the driver bring the pixels up to date and finish reading presented
+// pixels first.
 struct PixelBuffer {
   int width = 0;
   int height = 0;
@@ -49,8 +50,10 @@ struct PixelBuffer {
   // Asks the driver for a store of the new size for window `id`; keeps the overlapping top-left
   // part, zero-fills the rest. A size of 0 frees the pixels.
   void Resize(platform::NativeWindowId id, int w, int h);
-  // The pixels, ready to be drawn into.
-  uint32_t* ForDrawing(platform::NativeWindowId id);
+  // The pixels, ready to be drawn into inside `areas` alone (see Driver::drawStoreAreas).
+  uint32_t* ForDrawing(platform::NativeWindowId id, const std::vector<platform::StoreArea>& areas);
+  // The pixels, up to date for reading.
+  uint32_t* ForReading(platform::NativeWindowId id);
   // Takes the store from the driver again (after the driver was replaced).
   void Adopt(const platform::PixelStore& store);
   uint32_t* Row(int y) { return pixels + static_cast<size_t>(y) * stride; }

@@ -99,7 +99,11 @@ Image& ScreenScratch() {
   return *image;
 }
 
-bool Resolve(HDC dc, Surface* s) {
+// What a caller does with a surface's pixels: a window's store is fetched from its driver for
+// reading at once, for writing once the caller knows exactly what it writes (FetchForWriting).
+enum class Access { Read, Write, None };
+
+bool Resolve(HDC dc, Surface* s, Access access) {
   DeviceContext* d = FindDC(dc);
   if (!d) return false;
   *s = Surface{};
@@ -144,7 +148,7 @@ bool Resolve(HDC dc, Surface* s) {
         Intersect(&clip, clip, paint);
       }
       Intersect(&clip, clip, RECT{0, 0, top->backing.width, top->backing.height});
-      s->base = top->backing.ForDrawing(NativeId(top->handle));
+      s->base = access == Access::Read ? top->backing.ForReading(NativeId(top->handle)) : nullptr;
       s->stride = top->backing.stride;
       s->width = top->backing.width;
       s->height = top->backing.height;
@@ -159,13 +163,20 @@ bool Resolve(HDC dc, Surface* s) {
   return false;
 }
 
+// A window target's pixels, about to have every pixel of `areas` (surface coordinates) written
+// and no other pixel read or written.
+void FetchForWriting(Surface* s, const std::vector<zar::platform::StoreArea>& areas) {
+  if (!s->top || areas.empty()) return;
+  if (Window* top = Find(s->top)) s->base = top->backing.ForDrawing(NativeId(s->top), areas);
+}
+
 void Presented(const Surface& s, const RECT& changed) {
   if (s.top && !RectEmpty(changed)) PresentDirty(s.top, changed);
 }
 
 // Copies a rectangle of pixels from one surface to another; overlapping copies on one surface go
 // through a temporary copy.
-bool CopyPixels(const Surface& dst, int x, int y, int width, int height, const Surface& src, int xs,
+bool CopyPixels(Surface& dst, int x, int y, int width, int height, const Surface& src, int xs,
                 int ys, RECT* changed) {
   *changed = RECT{0, 0, 0, 0};
   if (width <= 0 || height <= 0) return true;
@@ -192,9 +203,16 @@ bool CopyPixels(const Surface& dst, int x, int y, int width, int height, const S
   for (int row = d.top; row < d.bottom; ++row)
     std::memcpy(&temp[static_cast<size_t>(row - d.top) * w], src.Row(row + dys) + d.left + dxs,
                 sizeof(uint32_t) * static_cast<size_t>(w));
+  std::vector<RECT> parts;
+  std::vector<zar::platform::StoreArea> areas;
   for (const RECT& piece : dst.region) {
     RECT part;
     if (!Intersect(&part, piece, d)) continue;
+    parts.push_back(part);
+    areas.push_back(zar::platform::StoreArea{part.left, part.top, part.right, part.bottom, true});
+  }
+  FetchForWriting(&dst, areas);
+  for (const RECT& part : parts) {
     const size_t skip = static_cast<size_t>(part.left - d.left);
     for (int row = part.top; row < part.bottom; ++row)
       std::memcpy(dst.Row(row) + part.left, &temp[static_cast<size_t>(row - d.top) * w + skip],
@@ -251,6 +269,7 @@ Image CaptureScreen() {
     if (!w || !(w->style & WS_VISIBLE) || w->showCmd == SW_SHOWMINIMIZED) continue;
     RECT r;
     if (!Intersect(&r, w->rect, RECT{0, 0, img.width, img.height})) continue;
+    w->backing.ForReading(NativeId(w->handle));
     int cols = std::min(r.right, w->rect.left + w->backing.width) - r.left;
     if (cols <= 0) continue;
     for (int y = r.top; y < r.bottom; ++y) {
@@ -277,6 +296,7 @@ Image CaptureWindow(HWND hwnd) {
   img.width = w->Width();
   img.height = w->Height();
   img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
+  top->backing.ForReading(NativeId(top->handle));
   for (int y = 0; y < img.height; ++y) {
     int sy = y + origin.y;
     if (sy < 0 || sy >= top->backing.height) continue;
@@ -398,7 +418,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
       startScan > 0x7FFFFFFF)
     return 0;
   Surface s;
-  if (!Resolve(dc, &s)) return 0;
+  if (!Resolve(dc, &s, Access::Write)) return 0;
   const int dibWidth = h.biWidth;
   const int dibHeight = h.biHeight > 0 ? h.biHeight : -h.biHeight;
   const bool bottomUp = h.biHeight > 0;
@@ -415,25 +435,43 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   const long long c0 = std::max<long long>(xDest, static_cast<long long>(xDest) - xSrc);
   const long long c1 = std::min<long long>(static_cast<long long>(xDest) + w,
                                            static_cast<long long>(xDest) - xSrc + dibWidth);
-  RECT changed{0, 0, 0, 0};
+  // Rows: destination row j (0 = yDest) reads bitmap row ySrc + j, counted from the bottom edge
+  // in a bottom-up bitmap, which must lie in the buffer's scan lines.
   const long long top = static_cast<long long>(yDest) + s.origin.y;
+  const long long firstRow = std::max(0, first);
+  const long long endRow = std::min<long long>(dibHeight, static_cast<long long>(first) + count);
+  const long long jFirst = bottomUp ? static_cast<long long>(ySrc) + rows - endRow
+                                    : firstRow - ySrc;
+  const long long jEnd = bottomUp ? static_cast<long long>(ySrc) + rows - firstRow
+                                  : endRow - ySrc;
+  // Each piece of the surface's region clips the rectangle; only rows that land inside it are
+  // walked, so a huge height costs nothing.
+  struct Span {
+    long long x0, x1, j0, j1;
+  };
+  std::vector<Span> spans;
+  std::vector<zar::platform::StoreArea> areas;
   const std::vector<RECT> nothing;  // drawing on the desktop itself has no surface to land on
   for (const RECT& piece : s.screen ? nothing : s.region) {
     const long long x0 = std::max<long long>(c0, piece.left - s.origin.x);
     const long long x1 = std::min<long long>(c1, piece.right - s.origin.x);
-    if (x0 >= x1) continue;
-    // Rows: only those that land inside the piece are walked, so a huge height costs nothing.
-    const long long j0 = std::max<long long>(0, piece.top - top);
-    const long long j1 = std::min<long long>(rows, piece.bottom - top);
-    for (long long j = j0; j < j1; ++j) {
+    const long long j0 = std::max<long long>({0, jFirst, piece.top - top});
+    const long long j1 = std::min<long long>({rows, jEnd, piece.bottom - top});
+    if (x0 >= x1 || j0 >= j1) continue;
+    spans.push_back(Span{x0, x1, j0, j1});
+    areas.push_back(zar::platform::StoreArea{
+        static_cast<int>(x0 + s.origin.x), static_cast<int>(top + j0),
+        static_cast<int>(x1 + s.origin.x), static_cast<int>(top + j1), true});
+  }
+  FetchForWriting(&s, areas);
+  RECT changed{0, 0, 0, 0};
+  for (const Span& span : spans) {
+    const long long x0 = span.x0, x1 = span.x1;
+    for (long long j = span.j0; j < span.j1; ++j) {
       long long ty = top + j;
-      // Rows of a bottom-up bitmap count from its bottom edge.
       long long dibRow = bottomUp ? static_cast<long long>(ySrc) + (rows - 1 - j)
                                   : static_cast<long long>(ySrc) + j;
-      if (dibRow < 0 || dibRow >= dibHeight) continue;
-      long long bufferRow = dibRow - first;
-      if (bufferRow < 0 || bufferRow >= count) continue;
-      const uint8_t* line = src + static_cast<size_t>(bufferRow) * stride;
+      const uint8_t* line = src + static_cast<size_t>(dibRow - first) * stride;
       uint32_t* out = s.Row(static_cast<int>(ty));
       if (bytesPerPixel == 4) {
         // Whole 32-bit pixels with the fourth byte cleared, in one pass the compiler can
@@ -453,9 +491,9 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
                                 (static_cast<uint32_t>(p[2]) << 16);
         }
       }
-      UnionInto(&changed, RECT{static_cast<LONG>(x0 + s.origin.x), static_cast<LONG>(ty),
-                               static_cast<LONG>(x1 + s.origin.x), static_cast<LONG>(ty + 1)});
     }
+    UnionInto(&changed, RECT{static_cast<LONG>(x0 + s.origin.x), static_cast<LONG>(top + span.j0),
+                             static_cast<LONG>(x1 + s.origin.x), static_cast<LONG>(top + span.j1)});
   }
   Presented(s, changed);
   return count;
@@ -464,7 +502,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
   if (rop != SRCCOPY) return FALSE;
   Surface d, s;
-  if (!Resolve(dest, &d) || !Resolve(src, &s)) return FALSE;
+  if (!Resolve(dest, &d, Access::Write) || !Resolve(src, &s, Access::Read)) return FALSE;
   if (d.screen) return TRUE;  // drawing on the desktop itself has no surface to land on
   RECT changed;
   CopyPixels(d, x, y, width, height, s, xSrc, ySrc, &changed);
@@ -521,7 +559,7 @@ bool SurfacePoint(const Surface& s, int x, int y, POINT* p) {
 COLORREF GetPixel(HDC dc, int x, int y) {
   Surface s;
   POINT p;
-  if (!Resolve(dc, &s) || !SurfacePoint(s, x, y, &p)) return CLR_INVALID;
+  if (!Resolve(dc, &s, Access::Read) || !SurfacePoint(s, x, y, &p)) return CLR_INVALID;
   uint32_t v = s.Row(p.y)[p.x];
   return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
@@ -529,7 +567,9 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Surface s;
   POINT p;
-  if (!Resolve(dc, &s) || s.screen || !SurfacePoint(s, x, y, &p)) return CLR_INVALID;
+  if (!Resolve(dc, &s, Access::Write) || s.screen || !SurfacePoint(s, x, y, &p))
+    return CLR_INVALID;
+  FetchForWriting(&s, {zar::platform::StoreArea{p.x, p.y, p.x + 1, p.y + 1, true}});
   s.Row(p.y)[p.x] = static_cast<uint32_t>(GetBValue(color)) |
                     (static_cast<uint32_t>(GetGValue(color)) << 8) |
                     (static_cast<uint32_t>(GetRValue(color)) << 16);
@@ -539,7 +579,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 
 int GetClipBox(HDC dc, RECT* rect) {
   Surface s;
-  if (!rect || !Resolve(dc, &s)) return ERROR_REGION;
+  if (!rect || !Resolve(dc, &s, Access::None)) return ERROR_REGION;
   *rect = RECT{s.clip.left - s.origin.x, s.clip.top - s.origin.y, s.clip.right - s.origin.x,
                s.clip.bottom - s.origin.y};
   if (RectEmpty(*rect)) return NULLREGION;
@@ -548,7 +588,7 @@ int GetClipBox(HDC dc, RECT* rect) {
 
 int GetDeviceCaps(HDC dc, int index) {
   Surface s;
-  if (!Resolve(dc, &s)) return 0;
+  if (!Resolve(dc, &s, Access::None)) return 0;
   switch (index) {
     case HORZRES: return s.screen || s.top ? Drv().screen().width : s.width;
     case VERTRES: return s.screen || s.top ? Drv().screen().height : s.height;

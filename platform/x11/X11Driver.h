@@ -107,6 +107,9 @@ class X11Driver : public platform::Driver {
   void grabKeyboard(platform::NativeWindowId id, bool on) override;
   platform::PixelStore resizeStore(platform::NativeWindowId id, int width, int height) override;
   platform::PixelStore drawStore(platform::NativeWindowId id) override;
+  platform::PixelStore drawStoreAreas(platform::NativeWindowId id, const platform::StoreArea* areas,
+                                      size_t count) override;
+  platform::PixelStore readStore(platform::NativeWindowId id) override;
   void present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
                int height, int left, int top, int right, int bottom) override;
   void setCursor(platform::CursorShape shape) override;
@@ -168,31 +171,30 @@ class X11Driver : public platform::Driver {
   // A top-level window's backing store: a shared-memory image the server reads the presented
   // rectangles from, or plain memory when it cannot share memory with us.
   //
-  // A shared store gets a twin once drawing would otherwise wait for the server: drawing then
-  // goes on in the twin while the server reads the other, and the two change places. The twin
-  // is brought up to date first, from the rectangles presented since it was the store in use
-  // (its whole area when drawing may have happened that no present followed). Frames that
-  // present most of a large window wait for the server instead: bringing the twin up to date
-  // would copy as many bytes as the server reads.
-  struct Store {
-    struct Area {
-      int left, top, right, bottom;
-    };
+  // A shared store gets a twin segment once drawing would otherwise wait for the server: drawing
+  // then goes on in the twin while the server reads the other, and the two change places. Which
+  // segment holds the latest pixels is kept per tile; a tile is copied from the other segment
+  // only when it is read, presented or drawn into in part, so a frame that draws all of what it
+  // presents copies nothing. When bringing the twin up to date would copy more than the server
+  // reads for a frame, drawing waits for the server instead.
+  struct Segment {
     std::unique_ptr<ShmImage, ShmImageDeleter> shm;
-    headless::PlainPixelStore plain;
     platform::PixelStore view;
     // The request serial of the last put from the segment whose completion has not been seen
     // (0: none); the segment must not be drawn into before it is.
     unsigned long pendingPut = 0;
-    std::unique_ptr<ShmImage, ShmImageDeleter> twin;
-    platform::PixelStore twinView;
-    unsigned long twinPendingPut = 0;
-    // Where the twin is behind the store in use.
-    std::vector<Area> twinBehind;
-    bool twinBehindEverywhere = true;
-    bool twinRefused = false;
-    size_t lastPresentBytes = 0;  // of the last present from the store  // the server would not attach a second segment: drawing waits
-    void markTwinBehind(int left, int top, int right, int bottom);
+  };
+  struct Store {
+    static constexpr uint8_t kBoth = 2;  // a tile both segments hold alike
+    headless::PlainPixelStore plain;
+    Segment segments[2];                        // [1]: the twin, made on first need
+    int current = 0;                            // the segment drawn into and presented from
+    // Per tile of 32 x 32 pixels, row by row: the only segment holding its latest pixels, or
+    // kBoth. Empty without a twin.
+    std::vector<uint8_t> latestIn;
+    int tilesAcross = 0;
+    bool twinRefused = false;  // the server would not attach a second segment: drawing waits
+    const platform::PixelStore& view() const { return segments[current].view; }
   };
 
   struct Atoms {
@@ -250,9 +252,13 @@ class X11Driver : public platform::Driver {
   void putFromStore(WindowState& w, Store& store, int left, int top, int right, int bottom);
   // Waits until the server has handled the put of that serial (0: none) and clears it.
   void waitForPut(unsigned long* serial);
-  // Drawing moves to the store's twin while the server reads the store; false when no twin
-  // can be had or the frames are so large that waiting costs less (the caller waits).
-  bool switchToTwin(Store& store);
+  // The twin segment, made on first need; false when the server refuses it.
+  bool haveTwin(Store& store);
+  // Brings the tiles of the given areas up to date in segment `into` from the other one, all of
+  // them, or for drawing only those that are not wholly overwritten; returns the bytes that
+  // takes. `into` must not be in flight unless `countOnly`, which copies and changes nothing.
+  static size_t BringUp(Store& store, int into, const platform::StoreArea* areas, size_t count,
+                        bool forDrawing, bool countOnly);
   // A completion event: the server has read the segment of a put.
   bool handleShmCompletion(_XEvent& event);
   Store* findStore(platform::NativeWindowId id);

@@ -4,8 +4,10 @@
 // and a present sends only the changed rectangle, with no copy on our side. The server reads the
 // segment after the request leaves; its completion event says when it has. Drawing that comes
 // before it goes on in a second segment (the store's twin), so a frame is drawn while the last
-// one is read; only when the twin, too, is still being read does drawing wait. The round trip
-// is made once per batch of presents, in wait() or flush().
+// one is read; only when the twin, too, is still being read does drawing wait. Which of the two
+// holds the latest pixels is kept per tile, and a tile is copied across only when it is read,
+// presented or drawn into in part: a frame that overwrites what it presents copies nothing. The
+// round trip is made once per batch of presents, in wait() or flush().
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -48,8 +50,11 @@ namespace {
 
 // How long drawing waits for a completion event before asking the server with a round trip.
 constexpr int kCompletionWaitMs = 100;
-// Presents of more bytes than this wait for the server rather than copy into the twin.
+// Drawing that would first copy more bytes than this into the twin waits for the server
+// instead: the copy would cost about what the server's own read of a frame that size does.
 constexpr size_t kTwinCatchUpBytes = 1u << 20;
+// The side of the square tiles whose latest segment a store with a twin keeps.
+constexpr int kTile = 32;
 
 int BitsPerPixel(Display* display, int depth) {
   int count = 0;
@@ -132,13 +137,52 @@ X11Driver::Store* X11Driver::findStore(platform::NativeWindowId id) {
 
 bool X11Driver::storeShared(platform::NativeWindowId id) const {
   auto it = stores_.find(id);
-  return it != stores_.end() && it->second.shm != nullptr;
+  return it != stores_.end() && it->second.segments[it->second.current].shm != nullptr;
 }
 
 bool X11Driver::putInFlight(platform::NativeWindowId id) const {
   auto it = stores_.find(id);
-  return it != stores_.end() && it->second.pendingPut != 0;
+  return it != stores_.end() && it->second.segments[it->second.current].pendingPut != 0;
 }
+
+namespace {
+
+// Tile (tx, ty) of a store, clipped to its size.
+struct TileBox {
+  int left, top, right, bottom;
+};
+
+TileBox TileAt(const platform::PixelStore& s, int tx, int ty) {
+  constexpr int t = kTile;
+  return TileBox{tx * t, ty * t, std::min(s.width, tx * t + t), std::min(s.height, ty * t + t)};
+}
+
+void CopyBox(const platform::PixelStore& from, const platform::PixelStore& to, const TileBox& b) {
+  const int right = std::min({b.right, from.width, to.width});
+  const int bottom = std::min({b.bottom, from.height, to.height});
+  if (right <= b.left) return;
+  const size_t bytes = static_cast<size_t>(right - b.left) * 4;
+  for (int y = b.top; y < bottom; ++y)
+    std::memcpy(to.pixels + static_cast<ptrdiff_t>(y) * to.stride + b.left * 4,
+                from.pixels + static_cast<ptrdiff_t>(y) * from.stride + b.left * 4, bytes);
+}
+
+// Calls visit(tx, ty, wholly) for each tile the area touches within the store; `wholly`: the
+// area covers all of the tile.
+template <typename Visit>
+void ForTiles(const platform::PixelStore& s, const platform::StoreArea& a, Visit visit) {
+  constexpr int t = kTile;
+  const int left = std::max(a.left, 0), top = std::max(a.top, 0);
+  const int right = std::min(a.right, s.width), bottom = std::min(a.bottom, s.height);
+  if (right <= left || bottom <= top) return;
+  for (int ty = top / t; ty <= (bottom - 1) / t; ++ty)
+    for (int tx = left / t; tx <= (right - 1) / t; ++tx) {
+      const TileBox b = TileAt(s, tx, ty);
+      visit(tx, ty, left <= b.left && top <= b.top && right >= b.right && bottom >= b.bottom);
+    }
+}
+
+}  // namespace
 
 platform::PixelStore X11Driver::resizeStore(platform::NativeWindowId id, int width, int height) {
   if (width <= 0 || height <= 0) {
@@ -146,15 +190,17 @@ platform::PixelStore X11Driver::resizeStore(platform::NativeWindowId id, int wid
     return platform::PixelStore{};
   }
   Store& old = stores_[id];
-  if (old.view.pixels && old.view.width == width && old.view.height == height) return old.view;
+  if (old.view().pixels && old.view().width == width && old.view().height == height)
+    return old.view();
   Store next;
+  Segment& fresh = next.segments[0];
   if (usable() && shmUsable_) {
     // Sized exactly: the kernel hands the segment out zero-filled.
-    next.shm = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, width, height);
-    if (next.shm) {
-      XImage* image = next.shm->image;
-      next.view = platform::PixelStore{reinterpret_cast<uint8_t*>(image->data),
-                                       image->bytes_per_line, width, height};
+    fresh.shm = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, width, height);
+    if (fresh.shm) {
+      XImage* image = fresh.shm->image;
+      fresh.view = platform::PixelStore{reinterpret_cast<uint8_t*>(image->data),
+                                        image->bytes_per_line, width, height};
     } else {
       shmUsable_ = false;
       std::fprintf(stderr,
@@ -162,27 +208,19 @@ platform::PixelStore X11Driver::resizeStore(platform::NativeWindowId id, int wid
                    "MIT-SHM\n");
     }
   }
-  if (!next.shm) next.view = next.plain.resize(width, height);
-  // Reading the old segment while the server may still read it is harmless; it is detached after
-  // every request that uses it.
-  platform::CopyOverlap(old.view, next.view);
+  if (!fresh.shm) fresh.view = next.plain.resize(width, height);
+  // Reading the old segments while the server may still read them is harmless; they are
+  // detached after every request that uses them. Tiles whose latest pixels are in the segment
+  // not in use come from there.
+  platform::CopyOverlap(old.view(), fresh.view);
+  const int other = 1 - old.current;
+  for (size_t t = 0; t < old.latestIn.size(); ++t)
+    if (old.latestIn[t] == other)
+      CopyBox(old.segments[other].view, fresh.view,
+              TileAt(old.view(), static_cast<int>(t % static_cast<size_t>(old.tilesAcross)),
+                     static_cast<int>(t / static_cast<size_t>(old.tilesAcross))));
   old = std::move(next);
-  return old.view;
-}
-
-void X11Driver::Store::markTwinBehind(int left, int top, int right, int bottom) {
-  if (twinBehindEverywhere) return;
-  // A few rectangles are copied as they are; beyond that their bounding box is.
-  constexpr size_t kMostAreas = 16;
-  if (twinBehind.size() < kMostAreas) {
-    twinBehind.push_back(Area{left, top, right, bottom});
-    return;
-  }
-  Area box{left, top, right, bottom};
-  for (const Area& a : twinBehind)
-    box = Area{std::min(box.left, a.left), std::min(box.top, a.top), std::max(box.right, a.right),
-               std::max(box.bottom, a.bottom)};
-  twinBehind.assign(1, box);
+  return old.view();
 }
 
 void X11Driver::waitForPut(unsigned long* serial) {
@@ -210,87 +248,123 @@ void X11Driver::waitForPut(unsigned long* serial) {
   *serial = 0;
 }
 
-bool X11Driver::switchToTwin(Store& store) {
-  if (!store.twin) {
-    if (store.twinRefused) return false;
-    store.twin = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, store.view.width,
-                                store.view.height);
-    store.twinRefused = !store.twin;
-    if (!store.twin) return false;
-    XImage* image = store.twin->image;
-    store.twinView = platform::PixelStore{reinterpret_cast<uint8_t*>(image->data),
-                                          image->bytes_per_line, store.view.width,
-                                          store.view.height};
-    store.twinPendingPut = 0;
-    store.twinBehindEverywhere = true;
-  }
-  // Usually read long ago: it was presented one switch before.
-  waitForPut(&store.twinPendingPut);
-  const platform::PixelStore& from = store.view;
-  const platform::PixelStore& to = store.twinView;
-  if (store.twinBehindEverywhere) {
-    store.twinBehind.assign(1, Store::Area{0, 0, from.width, from.height});
-    store.twinBehindEverywhere = false;
-  }
-  size_t behind = 0;
-  for (const Store::Area& a : store.twinBehind)
-    behind += static_cast<size_t>(a.right - a.left) * 4 * static_cast<size_t>(a.bottom - a.top);
-  // Frames that present most of the window would copy as many bytes as the server reads, on a
-  // core that competes for the same memory: those wait for the server instead. A twin left far
-  // behind by such frames is brought up to date when smaller ones follow.
-  if (behind > kTwinCatchUpBytes && store.lastPresentBytes > kTwinCatchUpBytes) return false;
-  // Reading the store while the server reads it is harmless.
-  for (const Store::Area& a : store.twinBehind) {
-    const size_t bytes = static_cast<size_t>(a.right - a.left) * 4;
-    for (int y = a.top; y < a.bottom; ++y)
-      std::memcpy(to.pixels + static_cast<ptrdiff_t>(y) * to.stride + a.left * 4,
-                  from.pixels + static_cast<ptrdiff_t>(y) * from.stride + a.left * 4, bytes);
-  }
-  store.twinBehind.clear();
-  std::swap(store.shm, store.twin);
-  std::swap(store.view, store.twinView);
-  std::swap(store.pendingPut, store.twinPendingPut);
-  // The two are alike now; the one left behind falls behind with every present from here on.
+bool X11Driver::haveTwin(Store& store) {
+  Segment& twin = store.segments[1];
+  if (twin.shm) return true;
+  if (store.twinRefused) return false;
+  const platform::PixelStore& view = store.view();
+  twin.shm = CreateShmImage(display_, static_cast<Visual*>(visual_), depth_, view.width,
+                            view.height);
+  store.twinRefused = !twin.shm;
+  if (!twin.shm) return false;
+  XImage* image = twin.shm->image;
+  twin.view = platform::PixelStore{reinterpret_cast<uint8_t*>(image->data), image->bytes_per_line,
+                                   view.width, view.height};
+  twin.pendingPut = 0;
+  // The twin starts black: every tile's pixels are in the store in use.
+  constexpr int t = kTile;
+  store.tilesAcross = (view.width + t - 1) / t;
+  store.latestIn.assign(static_cast<size_t>(store.tilesAcross) * ((view.height + t - 1) / t), 0);
   return true;
+}
+
+size_t X11Driver::BringUp(Store& store, int into, const platform::StoreArea* areas, size_t count,
+                          bool forDrawing, bool countOnly) {
+  if (store.latestIn.empty()) return 0;
+  const int other = 1 - into;
+  const platform::PixelStore& from = store.segments[other].view;
+  const platform::PixelStore& to = store.segments[into].view;
+  size_t bytes = 0;
+  for (size_t i = 0; i < count; ++i)
+    ForTiles(to, areas[i], [&](int tx, int ty, bool wholly) {
+      uint8_t& latest = store.latestIn[static_cast<size_t>(ty) * store.tilesAcross + tx];
+      if (latest != other || (forDrawing && areas[i].overwritten && wholly)) return;
+      const TileBox b = TileAt(to, tx, ty);
+      bytes += static_cast<size_t>(b.right - b.left) * 4 * static_cast<size_t>(b.bottom - b.top);
+      if (countOnly) return;
+      CopyBox(from, to, b);
+      latest = Store::kBoth;
+    });
+  return bytes;
 }
 
 platform::PixelStore X11Driver::drawStore(platform::NativeWindowId id) {
   Store* store = findStore(id);
   if (!store) return platform::PixelStore{};
-  // What is drawn into a window that is not on the screen is presented by no one until it is
-  // exposed: the twin cannot know where it is behind.
-  const WindowState* w = find(id);
-  if (!w || !w->shown || w->empty) store->twinBehindEverywhere = true;
-  if (store->pendingPut && usable() && store->shm &&
-      LastKnownRequestProcessed(display_) < store->pendingPut && switchToTwin(*store))
-    return store->view;
-  waitForPut(&store->pendingPut);
-  return store->view;
+  // Drawn anywhere.
+  const platform::StoreArea all{0, 0, store->view().width, store->view().height, false};
+  return drawStoreAreas(id, &all, 1);
+}
+
+platform::PixelStore X11Driver::drawStoreAreas(platform::NativeWindowId id,
+                                               const platform::StoreArea* areas, size_t count) {
+  Store* store = findStore(id);
+  if (!store) return platform::PixelStore{};
+  Segment& inUse = store->segments[store->current];
+  if (!inUse.shm) return store->view();  // plain memory: the server never reads it
+  // While the server may still read the segment in use, drawing goes on in the other one
+  // unless bringing that up to date would copy more than waiting costs.
+  if (inUse.pendingPut && usable() && LastKnownRequestProcessed(display_) < inUse.pendingPut &&
+      haveTwin(*store) &&
+      BringUp(*store, 1 - store->current, areas, count, true, true) <= kTwinCatchUpBytes) {
+    store->current = 1 - store->current;
+    // Usually read long ago: it was presented one switch before.
+    waitForPut(&store->segments[store->current].pendingPut);
+  } else {
+    waitForPut(&inUse.pendingPut);
+  }
+  BringUp(*store, store->current, areas, count, true, false);
+  // Whatever is drawn now is the latest in the segment in use alone.
+  if (!store->latestIn.empty())
+    for (size_t i = 0; i < count; ++i)
+      ForTiles(store->view(), areas[i], [&](int tx, int ty, bool) {
+        store->latestIn[static_cast<size_t>(ty) * store->tilesAcross + tx] =
+            static_cast<uint8_t>(store->current);
+      });
+  return store->view();
+}
+
+platform::PixelStore X11Driver::readStore(platform::NativeWindowId id) {
+  Store* store = findStore(id);
+  if (!store) return platform::PixelStore{};
+  const platform::StoreArea all{0, 0, store->view().width, store->view().height, false};
+  if (BringUp(*store, store->current, &all, 1, false, true) > 0) {
+    // Tiles of the other segment are copied in; the server must have read this one first.
+    waitForPut(&store->segments[store->current].pendingPut);
+    BringUp(*store, store->current, &all, 1, false, false);
+  }
+  return store->view();
 }
 
 bool X11Driver::handleShmCompletion(XEvent& event) {
   if (shmCompletionType_ < 0 || event.type != shmCompletionType_) return false;
   const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
-  const auto settle = [&](const ShmImage* shm, unsigned long* serial) {
-    if (shm && shm->info.shmseg == done.shmseg && *serial && done.serial >= *serial) *serial = 0;
-  };
-  for (auto& entry : stores_) {
-    settle(entry.second.shm.get(), &entry.second.pendingPut);
-    settle(entry.second.twin.get(), &entry.second.twinPendingPut);
-  }
+  for (auto& entry : stores_)
+    for (Segment& segment : entry.second.segments)
+      if (segment.shm && segment.shm->info.shmseg == done.shmseg && segment.pendingPut &&
+          done.serial >= segment.pendingPut)
+        segment.pendingPut = 0;
   return true;
 }
 
 void X11Driver::putFromStore(WindowState& w, Store& store, int left, int top, int right,
                              int bottom) {
-  if (store.shm) {
-    store.pendingPut = NextRequest(display_);
-    XShmPutImage(display_, w.xwin, gc_, store.shm->image, left, top, left, top,
-                 static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), True);
-  } else {
-    putPlain(w, store.view.pixels, store.view.stride, store.view.width, store.view.height, left,
+  Segment& inUse = store.segments[store.current];
+  if (!inUse.shm) {
+    putPlain(w, inUse.view.pixels, inUse.view.stride, inUse.view.width, inUse.view.height, left,
              top, right, bottom);
+    return;
   }
+  // What of the rectangle was last drawn in the other segment is copied in first, once the
+  // server has read this one.
+  const platform::StoreArea area{left, top, right, bottom, false};
+  if (BringUp(store, store.current, &area, 1, false, true) > 0) {
+    waitForPut(&inUse.pendingPut);
+    BringUp(store, store.current, &area, 1, false, false);
+  }
+  inUse.pendingPut = NextRequest(display_);
+  XShmPutImage(display_, w.xwin, gc_, inUse.shm->image, left, top, left, top,
+               static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), True);
 }
 
 void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int stride, int width,
@@ -299,22 +373,15 @@ void X11Driver::present(platform::NativeWindowId id, const uint8_t* pixels, int 
   WindowState* w = find(id);
   // Pixels sent to a window that is not on the screen are dropped by the server; it is exposed
   // (and presented again) when it is shown.
-  if (!w || !w->shown || w->empty) {
-    if (Store* store = findStore(id)) store->twinBehindEverywhere = true;
-    return;
-  }
+  if (!w || !w->shown || w->empty) return;
   if (left < 0) left = 0;
   if (top < 0) top = 0;
   if (right > width) right = width;
   if (bottom > height) bottom = height;
   if (right <= left || bottom <= top) return;
   Store* store = findStore(id);
-  const bool own = store && pixels == store->view.pixels && stride == store->view.stride &&
-                   width == store->view.width && height == store->view.height;
-  if (own) {
-    store->markTwinBehind(left, top, right, bottom);
-    store->lastPresentBytes = static_cast<size_t>(right - left) * 4 * static_cast<size_t>(bottom - top);
-  }
+  const bool own = store && pixels == store->view().pixels && stride == store->view().stride &&
+                   width == store->view().width && height == store->view().height;
   if (own && directFormat_) {
     // Sent from where it was drawn; drawing into the store again waits for the server to have
     // read it, so the batch needs no round trip of its own.

@@ -4,7 +4,9 @@
 // sizes share.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "X11Fixture.h"
 
@@ -116,6 +118,96 @@ TEST_P(StoreTest, DrawingRightAfterAPresentLosesNoPixelWhicheverSegmentItLandsIn
   EXPECT_EQ(shown.At(155, 95) & 0xFFFFFF, 0xFFFFFFu);
   s = driver_->drawStore(kId);
   for (int i = 0; i < kMarks; ++i) EXPECT_EQ(StorePixel(s, 15 * i + 5, 15), colour(i)) << i;
+  driver_->destroyWindow(kId);
+}
+
+// Frames that overwrite the whole window change segment without copying the other one in, so
+// drawing overlaps the server's read; a frame that draws in part after them brings in only what
+// it does not draw, and reads, presents and resizes see the latest pixels wherever they are.
+TEST_P(StoreTest, FramesThatOverwriteWhatTheyPresentLoseNothingWithoutACatchUpCopy) {
+  constexpr int kW = 160, kH = 100;
+  Open(kW, kH);
+  platform::PixelStore s = driver_->resizeStore(kId, kW, kH);
+  const platform::StoreArea whole{0, 0, kW, kH, true};
+  const auto frame = [](int i) { return 0x00102030u + 0x00110000u * static_cast<uint32_t>(i); };
+  std::set<const uint8_t*> segments;
+  for (int i = 0; i < 4; ++i) {
+    s = driver_->drawStoreAreas(kId, &whole, 1);
+    segments.insert(s.pixels);
+    EXPECT_FALSE(driver_->putInFlight(kId)) << i;
+    FillStore(s, 0, 0, kW, kH, frame(i));
+    FillStore(s, 10 * i, 40, 10 * i + 5, 45, 0x00FFFFFFu);  // this frame's mark
+    driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, kW, kH);
+  }
+  EXPECT_EQ(segments.size(), GetParam() ? 2u : 1u);
+  if (GetParam()) {
+    // An overwritten area is not brought up to date first: left unwritten, it shows the frame
+    // drawn two frames before, which the segment still holds.
+    s = driver_->drawStoreAreas(kId, &whole, 1);
+    EXPECT_EQ(StorePixel(s, 100, 80), frame(2));
+    FillStore(s, 0, 0, kW, kH, frame(3));
+    FillStore(s, 30, 40, 35, 45, 0x00FFFFFFu);
+    driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, kW, kH);
+  }
+  // A partial repaint: one area read and drawn into, another overwritten; the rest of the
+  // window is the last full frame's, whichever segment it was drawn in.
+  const platform::StoreArea parts[] = {{40, 60, 50, 70, false}, {70, 0, 140, 33, true}};
+  s = driver_->drawStoreAreas(kId, parts, 2);
+  EXPECT_EQ(StorePixel(s, 45, 65), frame(3)) << "a read area holds the latest pixels";
+  FillStore(s, 40, 60, 45, 70, 0x000000FFu);
+  FillStore(s, 70, 0, 140, 33, 0x0000FF00u);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 40, 0, 140, 70);
+  // Drawn again elsewhere at once, then the whole window presented (as the bounding box of a
+  // drawing's pieces or an expose may be): what the other segment alone holds goes too.
+  const platform::StoreArea corner{0, 90, 10, 100, true};
+  s = driver_->drawStoreAreas(kId, &corner, 1);
+  FillStore(s, 0, 90, 10, 100, 0x00FF0000u);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, kW, kH);
+  std::vector<platform::StoreArea> white = {{30, 40, 35, 45, true}};
+  const auto expected = [&](int x, int y) {
+    for (const platform::StoreArea& a : white)
+      if (x >= a.left && x < a.right && y >= a.top && y < a.bottom) return 0x00FFFFFFu;
+    if (x < 10 && y >= 90) return 0x00FF0000u;
+    if (x >= 40 && x < 45 && y >= 60 && y < 70) return 0x000000FFu;
+    if (x >= 70 && x < 140 && y < 33) return 0x0000FF00u;
+    return frame(3);
+  };
+  const auto check = [&](const char* what, const std::function<uint32_t(int, int)>& at) {
+    for (int y = 0; y < kH; y += 3)
+      for (int x = 0; x < kW; x += 3) ASSERT_EQ(at(x, y), expected(x, y)) << what << x << ", " << y;
+  };
+  driver_->flush();
+  const core::Image first = user_->CaptureRoot(kLeft, kTop, kW, kH);
+  ASSERT_EQ(first.width, kW);
+  check("on screen ", [&](int x, int y) { return first.At(x, y) & 0xFFFFFF; });
+  // Presented again and drawn at once in the other segment, then read: the reader sees both
+  // segments' latest pixels, and so does the screen after the next present.
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 90, 10, 100);
+  const platform::StoreArea dot{150, 0, 160, 10, true};
+  s = driver_->drawStoreAreas(kId, &dot, 1);
+  FillStore(s, 150, 0, 160, 10, 0x00FFFFFFu);
+  white.push_back(dot);
+  s = driver_->readStore(kId);
+  check("read back ", [&](int x, int y) { return StorePixel(s, x, y); });
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 0, 0, kW, kH);
+  driver_->flush();
+  const core::Image shown = user_->CaptureRoot(kLeft, kTop, kW, kH);
+  ASSERT_EQ(shown.width, kW);
+  check("on screen ", [&](int x, int y) { return shown.At(x, y) & 0xFFFFFF; });
+  // Drawn in one segment, then at once in the other, then resized: the new store keeps the
+  // latest pixels of both.
+  const platform::StoreArea dot2{150, 90, 160, 100, true};
+  s = driver_->drawStoreAreas(kId, &dot2, 1);
+  FillStore(s, 150, 90, 160, 100, 0x00FFFFFFu);
+  white.push_back(dot2);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 150, 90, 160, 100);
+  s = driver_->drawStoreAreas(kId, parts, 1);
+  FillStore(s, 40, 60, 45, 70, 0x000000FFu);
+  driver_->present(kId, s.pixels, s.stride, s.width, s.height, 40, 60, 50, 70);
+  s = driver_->resizeStore(kId, kW + 7, kH - 1);
+  for (int y = 0; y < kH - 1; y += 3)
+    for (int x = 0; x < kW; x += 3) ASSERT_EQ(StorePixel(s, x, y), expected(x, y)) << x << ", " << y;
+  EXPECT_EQ(StorePixel(s, kW + 3, 5), 0u);
   driver_->destroyWindow(kId);
 }
 
