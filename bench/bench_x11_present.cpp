@@ -1,9 +1,13 @@
 // Presenting through the X11 driver: a full 1280x800 window and a 64x64 damaged rectangle, with
-// MIT-SHM and with plain image requests, each frame drawn into the driver's own backing store (which
-// waits for the server to have read the last one) and ending as the message loop ends a batch. Every result carries frames per second, its cost in
+// MIT-SHM and with plain image requests, each frame drawn into the driver's own backing store and
+// ending as the message loop ends a batch. A frame either changes one pixel of what it presents
+// (naming that pixel as the area it draws, as core names what it draws), redraws every pixel of
+// it, or draws through the plain drawStore call (drawing anywhere, so a full frame waits for the
+// server to have read the last one). Every result carries frames per second, its cost in
 // memcpy's of the same bytes (x_memcpy) and the ratio memcpy time / frame time, measured in the
 // same run (memcpy is the bandwidth floor of any present: the server's own copy out of the
-// segment is one). A bare round trip is timed too, the fixed cost of every frame.
+// segment is one). The bare round trip and the server's own throughput (full-window puts back to
+// back) are timed too: a frame that waits for the server costs both.
 //
 // Needs an X server; for figures that mean something, pin the server and the client to two
 // different cores:
@@ -12,10 +16,12 @@
 // (ZAR_X11_SHM=0 turns shared memory off for the library as a whole; here both ways are run.)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifdef ZAR_HAVE_X11
@@ -126,9 +132,13 @@ Screen* ScreenFor(bool shm) {
   return screens[slot].get();
 }
 
+// How a frame draws what it presents.
+enum Drawing { kOnePixel = 0, kEveryPixel = 1, kAnywhere = 2 };
+
 void BM_Present(benchmark::State& state) {
   bool shm = state.range(0) != 0;
   int size = static_cast<int>(state.range(1));
+  const auto drawing = static_cast<Drawing>(state.range(2));
   Screen* screen = ScreenFor(shm);
   if (!screen) {
     state.SkipWithError("no X display: run under xvfb-run");
@@ -150,10 +160,27 @@ void BM_Present(benchmark::State& state) {
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     Area a = AreaFor(size, frame++);
-    // Drawing waits until the server has read the last frame out of the segment.
-    uint8_t* pixels = driver.drawStore(Screen::kId).pixels;
-    reinterpret_cast<uint32_t*>(pixels + a.top * store.stride)[a.left] ^= 0xFFFFFF;
-    driver.present(Screen::kId, pixels, store.stride, kWidth, kHeight, a.left, a.top,
+    // Drawing goes on in whichever segment the server is not reading, or waits for it.
+    zar::platform::PixelStore s;
+    if (drawing == kAnywhere) {
+      s = driver.drawStore(Screen::kId);
+    } else {
+      const zar::platform::StoreArea drawn =
+          drawing == kOnePixel
+              ? zar::platform::StoreArea{a.left, a.top, a.left + 1, a.top + 1, false}
+              : zar::platform::StoreArea{a.left, a.top, a.left + a.width, a.top + a.height, true};
+      s = driver.drawStoreAreas(Screen::kId, &drawn, 1);
+    }
+    if (drawing == kEveryPixel) {
+      const uint32_t colour = static_cast<uint32_t>(frame * 0x010203) & 0xFFFFFF;
+      for (int y = a.top; y < a.top + a.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(s.pixels + static_cast<ptrdiff_t>(y) * s.stride);
+        std::fill(row + a.left, row + a.left + a.width, colour);
+      }
+    } else {
+      reinterpret_cast<uint32_t*>(s.pixels + a.top * s.stride)[a.left] ^= 0xFFFFFF;
+    }
+    driver.present(Screen::kId, s.pixels, s.stride, kWidth, kHeight, a.left, a.top,
                    a.left + a.width, a.top + a.height);
     driver.wait(0);  // the end of a batch, as the message loop has it
   }
@@ -167,9 +194,11 @@ void BM_Present(benchmark::State& state) {
                                              benchmark::Counter::kIsRate);
   state.counters["x_memcpy"] = frameNs / memcpyNs;
   state.counters["ratio"] = memcpyNs / frameNs;
-  state.SetLabel(shm ? "MIT-SHM" : "XPutImage");
+  static const char* const kDrawings[] = {"one pixel", "every pixel", "anywhere"};
+  state.SetLabel(std::string(shm ? "MIT-SHM, " : "XPutImage, ") + kDrawings[drawing]);
 }
-// The round trip alone: what a frame costs beyond moving its pixels.
+
+// The round trip alone: what a frame that waits for the server costs beyond moving its pixels.
 void BM_RoundTrip(benchmark::State& state) {
   Screen* screen = ScreenFor(true);
   if (!screen) {
@@ -186,12 +215,43 @@ void BM_RoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTrip)->UseRealTime();
 
+// The server's own copy out of the segment: whole-window puts sent back to back, eight to a
+// round trip, so its latency is spread over them. No present of a whole window can be cheaper.
+void BM_ServerCopy(benchmark::State& state) {
+  Screen* screen = ScreenFor(true);
+  if (!screen) {
+    state.SkipWithError("no X display: run under xvfb-run");
+    return;
+  }
+  auto& driver = *screen->driver;
+  driver.restack(Screen::kId, 0);
+  const zar::platform::PixelStore s = driver.readStore(Screen::kId);
+  constexpr int kPuts = 8;
+  const double memcpyNs = MemcpyNanoseconds(0);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < kPuts; ++i)
+      driver.present(Screen::kId, s.pixels, s.stride, kWidth, kHeight, 0, 0, kWidth, kHeight);
+    driver.flush();
+  }
+  const double putNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                                start).count() /
+                       static_cast<double>(state.iterations() * kPuts);
+  state.SetBytesProcessed(state.iterations() * kPuts * kWidth * kHeight * 4);
+  state.counters["x_memcpy"] = putNs / memcpyNs;
+  state.counters["ratio"] = memcpyNs / putNs;
+}
+BENCHMARK(BM_ServerCopy)->UseRealTime();
+
 BENCHMARK(BM_Present)
-    ->ArgNames({"shm", "rect"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 64})
-    ->Args({0, 64})
+    ->ArgNames({"shm", "rect", "drawing"})
+    ->Args({1, 0, kOnePixel})
+    ->Args({1, 0, kEveryPixel})
+    ->Args({1, 0, kAnywhere})
+    ->Args({0, 0, kOnePixel})
+    ->Args({1, 64, kOnePixel})
+    ->Args({1, 64, kEveryPixel})
+    ->Args({0, 64, kOnePixel})
     ->UseRealTime();
 
 #endif
