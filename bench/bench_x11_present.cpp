@@ -215,7 +215,7 @@ void BM_RoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTrip)->UseRealTime();
 
-// The server's own copy out of the segment: whole-window puts sent back to back, eight to a
+// The server's own copy out of the segment: whole-window puts sent back to back, sixteen to a
 // round trip, so its latency is spread over them. No present of a whole window can be cheaper.
 void BM_ServerCopy(benchmark::State& state) {
   Screen* screen = ScreenFor(true);
@@ -226,7 +226,7 @@ void BM_ServerCopy(benchmark::State& state) {
   auto& driver = *screen->driver;
   driver.restack(Screen::kId, 0);
   const zar::platform::PixelStore s = driver.readStore(Screen::kId);
-  constexpr int kPuts = 8;
+  constexpr int kPuts = 16;
   const double memcpyNs = MemcpyNanoseconds(0);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
