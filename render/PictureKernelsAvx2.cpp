@@ -56,39 +56,32 @@ ZAR_AVX2 inline __m256i MixPerPixel(__m256i x, __m256i y, __m256i wx) {
 }
 
 // Two channels per 32-bit lane: blue and red in the even 16-bit halves, green and the fourth
-// byte in the odd ones, so no byte has to be unpacked. The weights (255 - a, a), and where the
-// eight pixels have one with a = 0 or a = 255, (256, 0) at a = 0 and (0, 256) at a = 255, which
-// give s and d exactly; sums stay within 65280. Only the fourth byte is chosen apart. Eight
-// pixels all clear are left alone, eight all opaque copied whole.
+// byte in the odd ones, so no byte has to be unpacked. The weights (255 - a, a) become (256, 0)
+// at a = 0 and (0, 256) at a = 255, which give s and d exactly: one formula for every pixel,
+// whose sums stay within 65280 (a branch on rare values, as the SSE2 loop takes, costs more here
+// than it saves when they are scattered). Only the fourth byte is chosen apart. Eight pixels all
+// clear are left alone, eight all opaque copied whole.
 ZAR_AVX2 void Transparent(uint32_t* dst, const uint32_t* src, size_t n, uint32_t whole) {
   const __m256i evens = _mm256_set1_epi32(0x00FF00FF), odds = _mm256_set1_epi32(0xFF00FF00);
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i c255 = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
-  const __m256i c127 = _mm256_set1_epi8(127), c125 = _mm256_set1_epi8(125);
   const bool wholePixels = whole == 0xFFFFFFFFu;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = Load(src + i);
     const __m256i a = _mm256_srli_epi32(s, 24);
-    // a + 127 (mod 256) passes 125, as a signed byte, only for a = 0 and a = 255.
-    const unsigned special = static_cast<unsigned>(_mm256_movemask_epi8(
-                                 _mm256_cmpgt_epi8(_mm256_add_epi8(s, c127), c125))) &
-                             0x88888888u;
-    __m256i ws = _mm256_xor_si256(a, c255), wd = a, keep = fourth;
-    if (special) {
-      const __m256i clear = _mm256_cmpeq_epi32(a, c255);
-      if (_mm256_movemask_epi8(clear) == -1) continue;  // the clear parts of a picture cost no store
-      const __m256i opaque = _mm256_cmpeq_epi32(a, zero);
-      if (wholePixels && _mm256_movemask_epi8(opaque) == -1) {  // nor do its opaque parts a read
-        Store(dst + i, s);
-        continue;
-      }
-      // A mask of -1 subtracted adds the one that makes 255 into 256.
-      ws = _mm256_sub_epi32(ws, opaque);
-      wd = _mm256_sub_epi32(a, clear);
-      // The fourth byte of the mix is s's (0) at a = 0 and d's at a = 255.
-      if (wholePixels) keep = _mm256_andnot_si256(opaque, fourth);
+    const __m256i clear = _mm256_cmpeq_epi32(a, c255);
+    if (_mm256_movemask_epi8(clear) == -1) continue;  // the clear parts of a picture cost no store
+    const __m256i opaque = _mm256_cmpeq_epi32(a, zero);
+    if (wholePixels && _mm256_movemask_epi8(opaque) == -1) {  // nor do its opaque parts a read
+      Store(dst + i, s);
+      continue;
     }
+    // A mask of -1 subtracted adds the one that makes 255 into 256.
+    const __m256i ws = _mm256_sub_epi32(_mm256_xor_si256(a, c255), opaque);
+    const __m256i wd = _mm256_sub_epi32(a, clear);
+    // The fourth byte of the mix is s's (0) at a = 0 and d's at a = 255.
+    const __m256i keep = wholePixels ? _mm256_andnot_si256(opaque, fourth) : fourth;
     const __m256i d = Load(dst + i);
     const __m256i wS = _mm256_or_si256(ws, _mm256_slli_epi32(ws, 16));
     const __m256i wD = _mm256_or_si256(wd, _mm256_slli_epi32(wd, 16));
