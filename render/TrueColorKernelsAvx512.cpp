@@ -130,14 +130,15 @@ ZAR_AVX512 void PutWindows(unsigned char* first, ptrdiff_t stride, const uint32_
              line + at[r], width, bulk);
 }
 
-// A graded row eight pixels at a time, in the reference's order of operations (no fused
-// multiply-add: each product is rounded as in the reference); the last few go through the AVX2
-// version.
-// (The zero-masking forms with every lane kept: the plain ones start from an undefined value,
-// which the compiler warns about.)
+// A graded row eight pixels at a time, in the reference's order of operations; the last few go
+// through the AVX2 version. The channel's products and sum use the zero-masking forms with every
+// lane kept: AVX-512 has fused multiply-add, and the compiler may fuse the plain forms (which are
+// ordinary vector arithmetic to it), rounding once where the reference rounds twice. (The plain
+// max, min and conversion also start from an undefined value, which the compiler warns about.)
 ZAR_AVX512 __m256i Channel8(__m512d from, __m512d to, __m512d u, __m512d t) {
   constexpr __mmask8 kAll = 0xFF;
-  const __m512d v = _mm512_add_pd(_mm512_mul_pd(from, u), _mm512_mul_pd(to, t));
+  const __m512d v = _mm512_maskz_add_pd(kAll, _mm512_maskz_mul_pd(kAll, from, u),
+                                        _mm512_maskz_mul_pd(kAll, to, t));
   const __m512d low = _mm512_maskz_max_pd(kAll, v, _mm512_setzero_pd());
   return _mm512_maskz_cvttpd_epi32(kAll, _mm512_maskz_min_pd(kAll, low, _mm512_set1_pd(255.0)));
 }

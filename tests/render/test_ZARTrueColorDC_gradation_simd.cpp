@@ -57,6 +57,21 @@ TEST(GradationKernels, EveryRowGivesTheReferenceBytes) {
             k->gradation(got.data(), n, x0, g);
             ASSERT_EQ(got, want) << "span " << r[2] << " ty " << r[3] << " x0 " << x0 << " n " << n;
           }
+  // Long rows of the dialogs' own gradations: a vector loop whose products and sums were fused
+  // (one rounding instead of two) would differ somewhere along them.
+  const double dialog[][6] = {{235, 235, 244, 179, 185, 208}, {247, 248, 252, 212, 214, 229}};
+  for (const render::PixelKernels* k : VectorKernels())
+    for (const auto& c : dialog)
+      for (double span : {1920.0, 3840.0, 1000.0, 2560.0})
+        for (double scale : {1.0, 0.5}) {
+          const size_t n = static_cast<size_t>(span);
+          const render::GradationRow g{0, scale, span, scale == 1.0 ? -0.0 : 0.25,
+                                       {c[0], c[1], c[2]}, {c[3], c[4], c[5]}};
+          auto want = NoiseBuffer(n, 3), got = want;
+          ref.gradation(want.data(), n, 0, g);
+          k->gradation(got.data(), n, 0, g);
+          ASSERT_EQ(got, want) << "span " << span << " scale " << scale;
+        }
 }
 
 // Both fills over a table of cases, on a surface with noise outside the fill.
