@@ -6,7 +6,9 @@
 // faster).
 //
 // The transparencies are spread over every value, so neither side can skip blocks of clear or
-// opaque pixels: this is the cost of the arithmetic itself.
+// opaque pixels: this is the cost of the arithmetic itself. The same picture once more without
+// the values 0 and 255 (each becomes 128) shows what the rare, scattered exact cases cost the
+// loops that test for them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,22 +48,26 @@ struct Scene {
   size_t pixels;
   ZARRect all;
   ZARPicture plain, transparent, mask;
+  ZARPicture between;  // `transparent` with no transparency of 0 or 255
   std::vector<uint32_t> ground;  // the surface every check starts from
   ZARTrueColorDC surface;
 #if defined(ZAR_HAVE_PIXMAN)
   // The same pictures for pixman: premultiplied a8r8g8b8 (alpha = 255 - transparency), a8 masks.
-  std::vector<uint32_t> premultiplied, opaque;
+  std::vector<uint32_t> premultiplied, premultipliedBetween, opaque;
   std::vector<uint8_t> coverage;
   std::vector<uint32_t> destination;
 #endif
   Scene(int w, int h)
       : width(w), height(h), pixels(size_t(w) * size_t(h)), all(0, 0, w, h), plain(0, w, h),
         transparent(ZARPicture::PictureTransparent, w, h), mask(ZARPicture::PictureMask, w, h),
-        ground(pixels), surface(&all) {
+        between(ZARPicture::PictureTransparent, w, h), ground(pixels), surface(&all) {
     auto* t = reinterpret_cast<uint32_t*>(transparent.GetBits());
     auto* p = reinterpret_cast<uint32_t*>(plain.GetBits());
+    auto* b = reinterpret_cast<uint32_t*>(between.GetBits());
     for (size_t i = 0; i < pixels; ++i) {
       t[i] = Noise(static_cast<uint32_t>(i));
+      const uint32_t a = t[i] >> 24;
+      b[i] = a == 0 || a == 255 ? (t[i] & 0x00FFFFFFu) | 128u << 24 : t[i];
       p[i] = Noise(static_cast<uint32_t>(i) + 7) & 0x00FFFFFFu;
       ground[i] = Noise(static_cast<uint32_t>(i) + 99) & 0x00FFFFFFu;
     }
@@ -71,14 +77,19 @@ struct Scene {
             static_cast<uint8_t>(Noise(static_cast<uint32_t>(y * width + x) + 3));
 #if defined(ZAR_HAVE_PIXMAN)
     premultiplied.resize(pixels);
+    premultipliedBetween.resize(pixels);
     opaque.resize(pixels);
     coverage.resize(pixels);
     destination = ground;
-    for (size_t i = 0; i < pixels; ++i) {
-      const uint32_t alpha = 255 - (t[i] >> 24);
+    const auto premultiply = [](uint32_t pixel) {
+      const uint32_t alpha = 255 - (pixel >> 24);
       uint32_t q = alpha << 24;
-      for (int c = 0; c < 3; ++c) q |= (((t[i] >> (8 * c)) & 0xFF) * alpha / 255) << (8 * c);
-      premultiplied[i] = q;
+      for (int c = 0; c < 3; ++c) q |= (((pixel >> (8 * c)) & 0xFF) * alpha / 255) << (8 * c);
+      return q;
+    };
+    for (size_t i = 0; i < pixels; ++i) {
+      premultiplied[i] = premultiply(t[i]);
+      premultipliedBetween[i] = premultiply(b[i]);
       opaque[i] = p[i] | 0xFF000000u;
       coverage[i] = static_cast<uint8_t>(255 - mask.GetBits()[i]);
     }
@@ -127,6 +138,11 @@ void Run(benchmark::State& state, Draw draw) {
 void TransparentCopy(benchmark::State& state) {
   Run(state, [](Scene& s) {
     zar::render::CopyPicture(s.surface, &s.transparent, &s.all, ZARTrueColorDC::CopyNormal);
+  });
+}
+void TransparentCopyBetween(benchmark::State& state) {
+  Run(state, [](Scene& s) {
+    zar::render::CopyPicture(s.surface, &s.between, &s.all, ZARTrueColorDC::CopyNormal);
   });
 }
 void AlphaCopy(benchmark::State& state) {
@@ -184,6 +200,10 @@ void PixmanOverA8R8G8B8(benchmark::State& state) {
   Scene& s = At(state.range(0));
   PixmanOver(state, s, Image(s, PIXMAN_a8r8g8b8, s.premultiplied.data(), 4), nullptr);
 }
+void PixmanOverA8R8G8B8Between(benchmark::State& state) {
+  Scene& s = At(state.range(0));
+  PixmanOver(state, s, Image(s, PIXMAN_a8r8g8b8, s.premultipliedBetween.data(), 4), nullptr);
+}
 // The global opacity of a plain picture: an opaque source under a solid half mask.
 void PixmanOverSolidMask(benchmark::State& state) {
   Scene& s = At(state.range(0));
@@ -208,12 +228,14 @@ using zar::bench::Repeated;
 using zar::bench::SizesOnly;
 
 BENCHMARK(TransparentCopy)->Apply(LevelsAndSizes)->Apply(Repeated);
+BENCHMARK(TransparentCopyBetween)->Apply(LevelsAndSizes)->Apply(Repeated);
 BENCHMARK(TransparentCopyHighlighted)->Apply(LevelsAndSizes)->Apply(Repeated);
 BENCHMARK(AlphaCopy)->Apply(LevelsAndSizes)->Apply(Repeated);
 BENCHMARK(AlphaCopyTransparent)->Apply(LevelsAndSizes)->Apply(Repeated);
 BENCHMARK(MaskFill)->Apply(LevelsAndSizes)->Apply(Repeated);
 #if defined(ZAR_HAVE_PIXMAN)
 BENCHMARK(PixmanOverA8R8G8B8)->Apply(SizesOnly)->Apply(Repeated);
+BENCHMARK(PixmanOverA8R8G8B8Between)->Apply(SizesOnly)->Apply(Repeated);
 BENCHMARK(PixmanOverSolidMask)->Apply(SizesOnly)->Apply(Repeated);
 BENCHMARK(PixmanOverA8R8G8B8SolidMask)->Apply(SizesOnly)->Apply(Repeated);
 BENCHMARK(PixmanSolidOverA8)->Apply(SizesOnly)->Apply(Repeated);
@@ -225,6 +247,8 @@ int main(int argc, char** argv) {
   return zar::bench::RunAndPrintRatios(argc, argv, {
       {"transparency copy vs pixman OVER", "TransparentCopy", "PixmanOverA8R8G8B8"},
       {"transparency copy vs its reference", "TransparentCopy", "TransparentCopy", 0},
+      {"transparency copy, no a = 0 or 255, vs OVER", "TransparentCopyBetween",
+       "PixmanOverA8R8G8B8Between"},
       {"highlighted transparency copy vs OVER", "TransparentCopyHighlighted",
        "PixmanOverA8R8G8B8"},
       {"alpha copy vs pixman OVER", "AlphaCopy", "PixmanOverA8R8G8B8"},
