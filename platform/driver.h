@@ -66,6 +66,11 @@ struct ClipboardItem {
   std::vector<uint8_t> bytes;
 };
 
+// What a drop does with the data; the values are the platform's drop effects.
+enum DropAction : uint32_t { DropNone = 0, DropCopy = 1, DropMove = 2, DropLink = 4 };
+// Another program's list of the types it offers a drag in is read no further than this.
+constexpr size_t kMostDragTypes = 64;
+
 // A top-level window's backing store as its driver holds it: rows of 32-bit B,G,R,x pixels,
 // top-down, `stride` bytes apart (no pixels when either size is 0).
 struct PixelStore {
@@ -206,6 +211,34 @@ class Driver {
   virtual bool foreignClipboardHas(const ClipboardFormat&) { return false; }
   // That data, as the other program sent it; false when there is none.
   virtual bool fetchForeignClipboard(const ClipboardFormat&, std::vector<uint8_t>*) { return false; }
+
+  // Drag and drop with other programs (X11: XDND). Core runs the drag loop and calls the drop
+  // targets; a driver only speaks the window system's protocol (without one: these defaults, and
+  // drags stay inside the program). Actions are DropAction bits.
+  //
+  // Target side. A top-level window some part of which takes drops says so to other programs;
+  // their drags then reach core through InputSink.h's InputForeignDrag… calls.
+  virtual void setDropAware(NativeWindowId, bool) {}
+  // While core handles a drop from another program (InputForeignDrop): that program's data of
+  // one of the types it offered, whole; false when there is none or it exceeds `limit` bytes.
+  virtual bool fetchDropData(const std::string&, size_t, std::vector<uint8_t>*) { return false; }
+  //
+  // Source side, during a drag of ours. It begins with its data in other programs' forms.
+  virtual void dragBegin(const std::vector<ClipboardItem>&) {}
+  // The pointer is at a screen point, the source proposing an action. `foreign`: the window
+  // there is another program's (ours are left to core); then `accepted` and `action` are that
+  // program's last answer. A driver leaves a foreign window it is no longer over by itself.
+  struct DragStatus {
+    bool foreign = false;
+    bool accepted = false;
+    uint32_t action = 0;
+  };
+  virtual DragStatus dragMove(int, int, uint32_t) { return {}; }
+  // The last answer, which may have come in since the last move.
+  virtual DragStatus dragStatus() { return {}; }
+  // The drag ends: dropped (on the foreign window under the pointer, if it accepted) or
+  // cancelled. Returns the action the other program performed (0: none).
+  virtual uint32_t dragEnd(bool) { return 0; }
 };
 
 using DriverFactory = std::unique_ptr<Driver> (*)();

@@ -106,20 +106,27 @@ HGLOBAL BlockFromSystem(UINT format, const std::vector<uint8_t>& bytes) {
   return NewBlock(bytes.data(), bytes.size());
 }
 
+// A block of a format in the form other programs use; false for formats that stay here.
+bool ItemFor(const ClipboardState& clip, UINT format, std::vector<uint8_t> bytes,
+             zar::platform::ClipboardItem* item) {
+  if (!SystemFormatOf(clip, format, &item->format)) return false;
+  if (format == CF_TEXT) {
+    item->bytes = ClipboardTextToUtf8(bytes.data(), bytes.size());
+  } else if (format == CF_DIB) {
+    if (!PackedBitmapToBmpFile(bytes.data(), bytes.size(), &item->bytes)) return false;
+  } else {
+    item->bytes = std::move(bytes);
+  }
+  return true;
+}
+
 // What other programs are offered of the clipboard's own data.
 std::vector<zar::platform::ClipboardItem> OfferedItems(const ClipboardState& clip) {
   std::vector<zar::platform::ClipboardItem> items;
   for (const auto& [format, block] : clip.blocks) {
     zar::platform::ClipboardItem item;
     std::vector<uint8_t> bytes;
-    if (!SystemFormatOf(clip, format, &item.format) || !BlockBytes(block, &bytes)) continue;
-    if (format == CF_TEXT) {
-      item.bytes = ClipboardTextToUtf8(bytes.data(), bytes.size());
-    } else if (format == CF_DIB) {
-      if (!PackedBitmapToBmpFile(bytes.data(), bytes.size(), &item.bytes)) continue;
-    } else {
-      item.bytes = std::move(bytes);
-    }
+    if (!BlockBytes(block, &bytes) || !ItemFor(clip, format, std::move(bytes), &item)) continue;
     items.push_back(std::move(item));
   }
   return items;
@@ -238,6 +245,26 @@ UINT RegisterClipboardFormatA(LPCSTR name) {
   MultiByteToWideChar(CP_ACP, 0, name, -1, reinterpret_cast<LPWSTR>(&wide[0]), n);
   return RegisterClipboardFormatW(reinterpret_cast<LPCWSTR>(wide.c_str()));
 }
+
+namespace zar::core {
+bool ClipboardItemFor(UINT format, HGLOBAL block, platform::ClipboardItem* item) {
+  std::vector<uint8_t> bytes;
+  if (!item || !block || !BlockBytes(block, &bytes)) return false;
+  ClipboardState& clip = Clip();
+  std::lock_guard<std::recursive_mutex> lock(clip.mutex);
+  return ItemFor(clip, format, std::move(bytes), item);
+}
+
+UINT RegisteredClipboardFormat(const std::string& name) {
+  if (name.empty()) return 0;
+  const std::u16string wide = zar::win::Utf8ToUtf16(name);
+  ClipboardState& clip = Clip();
+  std::lock_guard<std::recursive_mutex> lock(clip.mutex);
+  for (const auto& [id, registered] : clip.names)
+    if (registered == wide) return id;
+  return 0;
+}
+}  // namespace zar::core
 
 int GetClipboardFormatNameW(UINT format, LPWSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/driver.h"
 #include "platform/win/types.h"
 
 namespace zar::core {
@@ -22,6 +23,12 @@ bool ClipboardPutAsOtherProgram(const std::vector<std::pair<UINT, std::string>>&
 void ClipboardHoldAsOtherProgram(bool held);
 // The whole block the clipboard holds for a format, whether open or not; false without one.
 bool ClipboardBlockBytes(UINT format, std::string* bytes);
+// A global block of a format in the form other programs use (as the clipboard offers it to
+// them); false for a format that stays inside the program or a block that is not one of it.
+bool ClipboardItemFor(UINT format, HGLOBAL block, platform::ClipboardItem* item);
+// The format registered under a name (UTF-8), 0 when this program has registered none; a lookup
+// that registers nothing.
+UINT RegisteredClipboardFormat(const std::string& name);
 // Closed, empty, no other holder; registered names stay (the atom table keeps them too).
 void ResetClipboardForTests();
 

@@ -237,6 +237,11 @@ void ResetDeviceContexts();
 // The drop target registered for a window, and dropping it when the window goes.
 struct IDropTarget* DropTargetOf(HWND hwnd);
 void ForgetDropTarget(HWND hwnd);
+// The window at or above hwnd (itself first) that has a registered drop target; null for none.
+HWND RegisteredDropTargetAt(HWND hwnd);
+// Tells the driver whether hwnd's top-level window takes drops from other programs: some window
+// in it has a drop target or accepts dropped files.
+void UpdateDropAware(HWND hwnd);
 // A window's OpenGL surface and contexts go with it (OpenGL.cpp); all of them go with a driver.
 void ForgetGLSurface(HWND hwnd);
 void ResetOpenGL();

@@ -1,8 +1,14 @@
 // The modal drag loop (DoDragDrop): the pointer is captured by a hidden window of the loop's own,
 // every mouse and key change asks the source whether to go on, the registered drop target under
 // the pointer hears enter, over and leave, and the source shows the cursor for the effect.
-// Paints, timers and posted messages go on meanwhile; the input the loop reads is its own.
+// Paints, timers and posted messages go on meanwhile; the input the loop reads is its own. Over
+// another program's window the driver speaks the window system's protocol (X11: XDND) with the
+// data object's formats, and that program's answers stand for a target's.
+#include <vector>
+
+#include "platform/core/Clipboard.h"
 #include "platform/core/CoreState.h"
+#include "platform/core/ForeignDropData.h"
 #include "platform/win/constants.h"
 #include "platform/win/kernel.h"
 #include "platform/win/messages.h"
@@ -43,12 +49,31 @@ DWORD ModifierKeys() {
 
 // The registered drop target of the window under a screen point or of its nearest ancestor.
 HWND TargetWindowAt(POINT screen, HWND tracker) {
-  for (HWND hwnd = WindowFromPoint(screen); hwnd; hwnd = GetParent(hwnd)) {
-    if (hwnd == tracker) return nullptr;
-    if (DropTargetOf(hwnd)) return hwnd;
-    if (!Find(hwnd) || !Find(hwnd)->parent) break;
+  const HWND hit = WindowFromPoint(screen);
+  const HWND hwnd = RegisteredDropTargetAt(hit);
+  return hwnd == tracker ? nullptr : hwnd;
+}
+
+// The data object's formats in the forms other programs read them.
+std::vector<zar::platform::ClipboardItem> ItemsOf(IDataObject* data) {
+  std::vector<zar::platform::ClipboardItem> items;
+  IEnumFORMATETC* formats = nullptr;
+  if (data->EnumFormatEtc(DATADIR_GET, &formats) != S_OK || !formats) return items;
+  FORMATETC format;
+  ULONG fetched = 0;
+  // A data object's list is short; a runaway enumerator is not followed for ever.
+  for (int n = 0; n < 64 && formats->Next(1, &format, &fetched) == S_OK && fetched == 1; ++n) {
+    if (!(format.tymed & TYMED_HGLOBAL)) continue;
+    format.tymed = TYMED_HGLOBAL;
+    STGMEDIUM medium{TYMED_NULL, nullptr, nullptr};
+    if (data->GetData(&format, &medium) != S_OK) continue;
+    zar::platform::ClipboardItem item;
+    if (medium.tymed == TYMED_HGLOBAL && ClipboardItemFor(format.cfFormat, medium.hGlobal, &item))
+      items.push_back(std::move(item));
+    ReleaseStgMedium(&medium);
   }
-  return nullptr;
+  formats->Release();
+  return items;
 }
 
 // The loop's state: the target it is over (held with a reference) and the last answers.
@@ -75,6 +100,16 @@ class DragLoop {
     return true;
   }
 
+  // Another program's window under the pointer: its last answer is the effect.
+  bool Refresh() {
+    if (!foreign_) return false;
+    const DWORD before = effect_;
+    effect_ = ForeignEffect(Drv().dragStatus());
+    if (effect_ != before && source_->GiveFeedback(effect_) == DRAGDROP_S_USEDEFAULTCURSORS)
+      SetCursor(LoadCursorA(nullptr, effect_ == DROPEFFECT_NONE ? IDC_NO : IDC_ARROW));
+    return true;
+  }
+
   void Cancel() { Finish(POINT{0, 0}, 0, false); }
 
   HRESULT result() const { return result_; }
@@ -97,7 +132,19 @@ class DragLoop {
     targetWnd_ = nullptr;
   }
 
+  DWORD ForeignEffect(const zar::platform::Driver::DragStatus& status) const {
+    return status.accepted && (status.action & allowed_) ? status.action : DROPEFFECT_NONE;
+  }
+
   void MoveTo(POINT screen, DWORD keys) {
+    const zar::platform::Driver::DragStatus status =
+        Drv().dragMove(screen.x, screen.y, ProposedAction(allowed_, keys));
+    foreign_ = status.foreign;
+    if (foreign_) {
+      Leave();
+      effect_ = ForeignEffect(status);
+      return;
+    }
     HWND hwnd = TargetWindowAt(screen, tracker_);
     IDropTarget* found = hwnd ? DropTargetOf(hwnd) : nullptr;
     POINTL at{screen.x, screen.y};
@@ -124,6 +171,13 @@ class DragLoop {
 
   void Finish(POINT screen, DWORD keys, bool drop) {
     finalEffect_ = DROPEFFECT_NONE;
+    // The driver's side ends either way: a drop there, or a leave and its data given up.
+    const DWORD performed = Drv().dragEnd(drop && foreign_ && effect_ != DROPEFFECT_NONE);
+    if (foreign_) {
+      if (drop) finalEffect_ = performed & allowed_;
+      result_ = drop ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
+      return;
+    }
     IDropTarget* t = Live();
     if (drop && t && effect_ != DROPEFFECT_NONE) {
       DWORD effect = effect_;
@@ -145,6 +199,7 @@ class DragLoop {
   DWORD effect_ = DROPEFFECT_NONE;
   HRESULT result_ = DRAGDROP_S_CANCEL;
   DWORD finalEffect_ = DROPEFFECT_NONE;
+  bool foreign_ = false;  // the pointer is over another program's window
 };
 
 bool g_dragging = false;
@@ -164,6 +219,7 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
   data->AddRef();
   source->AddRef();
   DragLoop loop(data, source, allowedEffects, tracker);
+  Drv().dragBegin(ItemsOf(data));
   SetCapture(tracker);
 
   DWORD buttons = 0;
@@ -182,6 +238,7 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
         loop.Cancel();
         break;
       }
+      loop.Refresh();
       continue;
     }
     if (m.message == WM_QUIT) {

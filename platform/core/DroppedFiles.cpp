@@ -81,6 +81,7 @@ void DragAcceptFiles(HWND hwnd, BOOL accept) {
     w->exStyle |= WS_EX_ACCEPTFILES;
   else
     w->exStyle &= ~static_cast<DWORD>(WS_EX_ACCEPTFILES);
+  UpdateDropAware(hwnd);
 }
 
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT size) {

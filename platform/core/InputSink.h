@@ -2,6 +2,7 @@
 // Core decides which window each one reaches and turns it into platform messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,18 @@ void InputFocus(platform::NativeWindowId id, bool gained);
 // ancestor that does. False when no window takes them.
 bool InputDropFiles(platform::NativeWindowId id, int screenX, int screenY,
                     const std::vector<std::u16string>& paths);
+// Another program drags over one of our top-level windows (X11: XDND), offering its data under
+// these type names (at most platform::kMostDragTypes are read). Each position answers the action
+// the window under the point takes (a DropAction; DropNone: refused): the registered drop target
+// there (or its nearest registered ancestor) hears enter, over and leave, or, where none is, a
+// file list is taken by a window that accepts dropped files. The drop happens at the last
+// position; its data are fetched through the driver (fetchDropData) while the target reads them,
+// and the action performed is returned. Leave ends the drag without a drop.
+void InputForeignDragEnter(platform::NativeWindowId id, const std::vector<std::string>& types);
+uint32_t InputForeignDragPosition(platform::NativeWindowId id, int screenX, int screenY,
+                                  uint32_t proposedAction);
+void InputForeignDragLeave(platform::NativeWindowId id);
+uint32_t InputForeignDrop(platform::NativeWindowId id);
 // The window system (its manager's buttons or task bar) minimised or restored one of our
 // top-level windows: the window hears WM_SYSCOMMAND with SC_MINIMIZE or SC_RESTORE.
 void InputShowStateRequest(platform::NativeWindowId id, bool minimise);

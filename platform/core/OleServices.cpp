@@ -3,6 +3,7 @@
 
 #include "platform/core/CoreState.h"
 #include "platform/win/ole.h"
+#include "platform/win/window.h"
 
 using namespace zar::core;
 
@@ -37,6 +38,7 @@ HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target) {
   if (targets.count(reinterpret_cast<uintptr_t>(hwnd))) return DRAGDROP_E_ALREADYREGISTERED;
   target->AddRef();
   targets[reinterpret_cast<uintptr_t>(hwnd)] = target;
+  UpdateDropAware(hwnd);
   return S_OK;
 }
 
@@ -47,6 +49,7 @@ HRESULT RevokeDragDrop(HWND hwnd) {
   IDropTarget* target = it->second;
   targets.erase(it);
   target->Release();
+  UpdateDropAware(hwnd);
   return S_OK;
 }
 
@@ -57,6 +60,13 @@ IDropTarget* DropTargetOf(HWND hwnd) {
   return it == targets.end() ? nullptr : it->second;
 }
 // A destroyed window's registration goes with it (the platform revokes it too).
+HWND RegisteredDropTargetAt(HWND hwnd) {
+  for (; hwnd; hwnd = GetParent(hwnd)) {
+    if (DropTargetOf(hwnd)) return hwnd;
+    if (!Find(hwnd) || !Find(hwnd)->parent) break;
+  }
+  return nullptr;
+}
 void ForgetDropTarget(HWND hwnd) {
   auto& targets = DropTargets();
   auto it = targets.find(reinterpret_cast<uintptr_t>(hwnd));

@@ -168,6 +168,7 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
     if (child) {
       auto& kids = Find(parent)->children;
       kids.insert(kids.begin(), hwnd);
+      if (raw->exStyle & WS_EX_ACCEPTFILES) UpdateDropAware(hwnd);
     } else {
       // The windows a topmost window owns are topmost too, so that they stay above it.
       if (Window* o = Find(owner); o && (o->exStyle & WS_EX_TOPMOST)) raw->exStyle |= WS_EX_TOPMOST;
@@ -175,6 +176,7 @@ HWND CreateWindowCore(DWORD exStyle, const char* className, const char* nameA,
       raw->backing.Resize(NativeId(hwnd), width, height);
       Drv().createWindow(NativeId(hwnd), NativeDescOf(hwnd));
       raw->nativeCreated = true;
+      UpdateDropAware(hwnd);
       RestackNative(hwnd);
     }
 

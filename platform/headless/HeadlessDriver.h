@@ -58,6 +58,27 @@ class HeadlessDriver : public platform::Driver {
   void SetRealWaitLimit(int ms) { realWaitLimitMs_ = ms; }
   // Answers for the next system message boxes, in order; IDOK once they run out.
   void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+  // What another program's drop offers by type, for core's foreign drops
+  // (core::InputForeignDrop), which fetch it through fetchDropData; the records of which types
+  // were fetched.
+  void SetForeignDropData(std::map<std::string, std::vector<uint8_t>> data) {
+    dropData_ = std::move(data);
+    dropFetches_.clear();
+  }
+  const std::vector<std::string>& dropFetches() const { return dropFetches_; }
+  // Which top-level windows were last told to take drops from other programs.
+  bool dropAware(platform::NativeWindowId id) const {
+    auto it = dropAware_.find(id);
+    return it != dropAware_.end() && it->second;
+  }
+  void setDropAware(platform::NativeWindowId id, bool on) override { dropAware_[id] = on; }
+  bool fetchDropData(const std::string& type, size_t limit, std::vector<uint8_t>* bytes) override {
+    dropFetches_.push_back(type);
+    auto it = dropData_.find(type);
+    if (it == dropData_.end() || it->second.size() > limit || !bytes) return false;
+    *bytes = it->second;
+    return true;
+  }
 
   // Records.
   int beeps() const { return beeps_; }
@@ -137,6 +158,9 @@ class HeadlessDriver : public platform::Driver {
   }
 
  private:
+  std::map<std::string, std::vector<uint8_t>> dropData_;
+  std::vector<std::string> dropFetches_;
+  std::map<platform::NativeWindowId, bool> dropAware_;
   platform::ScreenInfo screen_;
   std::atomic<uint64_t> clock_{0};
   std::function<bool()> idleHook_;

@@ -65,16 +65,19 @@ std::vector<uint8_t> Latin1ToUtf8(const std::vector<uint8_t>& latin1) {
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(Display* display, XId root) : display_(display), root_(root) {
-  const char* names[] = {"CLIPBOARD", "TARGETS",   "MULTIPLE",  "TIMESTAMP",
+X11Clipboard::X11Clipboard(Display* display, XId root, const char* selection, bool forDrags)
+    : display_(display), root_(root), forDrags_(forDrags) {
+  const char* names[] = {selection, "TARGETS",   "MULTIPLE",  "TIMESTAMP",
                          "INCR",      "UTF8_STRING", "TEXT",    "image/bmp",
-                         "ATOM_PAIR", "_ZAR_CLIPBOARD_IN", "_ZAR_CLIPBOARD_TIME"};
+                         "ATOM_PAIR", "_ZAR_CLIPBOARD_IN", "_ZAR_CLIPBOARD_TIME",
+                         "text/plain;charset=utf-8", "text/plain"};
   constexpr int kCount = sizeof names / sizeof names[0];
   Atom atoms[kCount];
   XInternAtoms(display_, const_cast<char**>(names), kCount, False, atoms);
   XId* slots[] = {&atoms_.clipboard, &atoms_.targets,    &atoms_.multiple, &atoms_.timestamp,
                   &atoms_.incr,      &atoms_.utf8String, &atoms_.text,     &atoms_.imageBmp,
-                  &atoms_.atomPair,  &atoms_.incoming,   &atoms_.timeProbe};
+                  &atoms_.atomPair,  &atoms_.incoming,   &atoms_.timeProbe,
+                  &atoms_.textPlainUtf8, &atoms_.textPlain};
   static_assert(sizeof slots / sizeof slots[0] == kCount, "one slot per atom name");
   for (int i = 0; i < kCount; ++i) *slots[i] = atoms[i];
 
@@ -133,7 +136,10 @@ void X11Clipboard::offer(const std::vector<platform::ClipboardItem>& items) {
     auto bytes = std::make_shared<const Bytes>(item.bytes);
     switch (item.format.kind) {
       case platform::ClipboardFormat::Text:
+        // Drops name text by its MIME types, the best first.
+        if (forDrags_) offered_.push_back({atoms_.textPlainUtf8, atoms_.textPlainUtf8, bytes});
         offered_.push_back({atoms_.utf8String, atoms_.utf8String, bytes});
+        if (forDrags_) offered_.push_back({atoms_.textPlain, atoms_.textPlain, bytes});
         offered_.push_back({atoms_.text, atoms_.utf8String, bytes});
         offered_.push_back(
             {XA_STRING, XA_STRING, std::make_shared<const Bytes>(Utf8ToLatin1(item.bytes))});
@@ -153,6 +159,27 @@ void X11Clipboard::offer(const std::vector<platform::ClipboardItem>& items) {
   XSetSelectionOwner(display_, atoms_.clipboard, window_, ownedSince_);
   owned_ = XGetSelectionOwner(display_, atoms_.clipboard) == window_;
   if (!owned_) offered_.clear();
+}
+
+std::vector<XId> X11Clipboard::offeredTargets() const {
+  std::vector<XId> targets;
+  for (const Offered& o : offered_) targets.push_back(o.target);
+  return targets;
+}
+
+void X11Clipboard::release() {
+  if (owned_ && XGetSelectionOwner(display_, atoms_.clipboard) == window_)
+    XSetSelectionOwner(display_, atoms_.clipboard, None, CurrentTime);
+  owned_ = false;
+  offered_.clear();
+}
+
+bool X11Clipboard::fetchTarget(const std::string& target, unsigned long time, size_t limit,
+                               std::vector<uint8_t>* bytes) {
+  if (!bytes || target.empty() || !foreignOwner()) return false;
+  const XId atom = intern(target.c_str(), true);
+  XId type = 0;
+  return atom && convert(atom, time ? time : CurrentTime, limit, &type, bytes);
 }
 
 XId X11Clipboard::foreignOwner() {
@@ -200,9 +227,10 @@ bool X11Clipboard::readProperty(XId* type, int* format, Bytes* bytes) {
   return ok;
 }
 
-bool X11Clipboard::convert(XId target, XId* type, Bytes* bytes) {
+bool X11Clipboard::convert(XId target, unsigned long time, size_t limit, XId* type,
+                           Bytes* bytes) {
   XDeleteProperty(display_, window_, atoms_.incoming);
-  XConvertSelection(display_, atoms_.clipboard, target, atoms_.incoming, window_, CurrentTime);
+  XConvertSelection(display_, atoms_.clipboard, target, atoms_.incoming, window_, time);
   XFlush(display_);
   EventMatch selection{SelectionNotify, window_, atoms_.clipboard};
   XEvent event;
@@ -213,7 +241,7 @@ bool X11Clipboard::convert(XId target, XId* type, Bytes* bytes) {
   if (event.xselection.property == None) return false;
   int format = 0;
   if (!readProperty(type, &format, bytes) || *type == None) return false;
-  if (*type != atoms_.incr) return true;
+  if (*type != atoms_.incr) return bytes->size() <= limit;
 
   // In pieces: each deletion of the property asks for the next; an empty piece ends it.
   Bytes whole;
@@ -225,7 +253,7 @@ bool X11Clipboard::convert(XId target, XId* type, Bytes* bytes) {
     // The change that announced INCR itself, seen after the property was deleted.
     if (*type == None) continue;
     if (part.empty()) break;
-    if (whole.size() + part.size() > kLargestForeignData) {
+    if (whole.size() + part.size() > limit) {
       // Still read to the end, so the sender is not left waiting; nothing is kept.
       whole.clear();
       whole.shrink_to_fit();
@@ -247,7 +275,7 @@ std::vector<XId> X11Clipboard::foreignTargets() {
   std::vector<XId> targets;
   XId type = 0;
   Bytes bytes;
-  if (!foreignOwner() || !convert(atoms_.targets, &type, &bytes)) return targets;
+  if (!foreignOwner() || !convert(atoms_.targets, CurrentTime, kLargestForeignData, &type, &bytes)) return targets;
   if (type != XA_ATOM && type != atoms_.targets) return targets;
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
     targets.push_back(static_cast<XId>(bytes[i]) | static_cast<XId>(bytes[i + 1]) << 8 |
@@ -275,17 +303,17 @@ bool X11Clipboard::fetch(const platform::ClipboardFormat& format, std::vector<ui
   XId type = 0;
   switch (format.kind) {
     case platform::ClipboardFormat::Text:
-      if (convert(atoms_.utf8String, &type, bytes) && type == atoms_.utf8String) return true;
-      if (convert(XA_STRING, &type, bytes) && type == XA_STRING) {
+      if (convert(atoms_.utf8String, CurrentTime, kLargestForeignData, &type, bytes) && type == atoms_.utf8String) return true;
+      if (convert(XA_STRING, CurrentTime, kLargestForeignData, &type, bytes) && type == XA_STRING) {
         *bytes = Latin1ToUtf8(*bytes);
         return true;
       }
       return false;
     case platform::ClipboardFormat::Bitmap:
-      return convert(atoms_.imageBmp, &type, bytes);
+      return convert(atoms_.imageBmp, CurrentTime, kLargestForeignData, &type, bytes);
     case platform::ClipboardFormat::Named: {
       XId atom = format.name.empty() ? 0 : intern(format.name.c_str(), true);
-      return atom && convert(atom, &type, bytes);
+      return atom && convert(atom, CurrentTime, kLargestForeignData, &type, bytes);
     }
   }
   return false;
@@ -423,10 +451,10 @@ bool X11Clipboard::handleEvent(XEvent& event) {
     case SelectionClear:
       if (event.xselectionclear.window != window_) return false;
       if (event.xselectionclear.selection == atoms_.clipboard) {
-        // Another client took the clipboard: what we offered is no longer the clipboard's.
+        // Another client took the selection: what we offered is no longer the selection's.
         owned_ = false;
         offered_.clear();
-        core::ClipboardTakenByOtherProgram();
+        if (!forDrags_) core::ClipboardTakenByOtherProgram();
       }
       return true;
     case SelectionNotify:

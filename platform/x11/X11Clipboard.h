@@ -1,4 +1,5 @@
-// The CLIPBOARD selection: the X11 driver's side of the clipboard. Core keeps the data and the
+// A selection another client can convert: the CLIPBOARD selection, the X11 driver's side of the
+// clipboard, and XdndSelection, which carries a drag's data (X11Dnd.cpp). Core keeps the data and the
 // rules; this offers what core hands over to other clients (and keeps its own copy, so the data
 // stay available while the program runs) and fetches what another client holds, both ways in
 // pieces (INCR) when the data are large. Text goes out as UTF8_STRING, STRING and TEXT and comes
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/driver.h"
@@ -22,7 +24,10 @@ using XId = unsigned long;
 
 class X11Clipboard {
  public:
-  X11Clipboard(_XDisplay* display, XId root);
+  // A drag's selection (`forDrags`) also names text by its MIME types, and losing it tells core
+  // nothing.
+  X11Clipboard(_XDisplay* display, XId root, const char* selection = "CLIPBOARD",
+               bool forDrags = false);
   ~X11Clipboard();
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -30,6 +35,15 @@ class X11Clipboard {
   void offer(const std::vector<platform::ClipboardItem>& items);
   bool foreignHas(const platform::ClipboardFormat& format);
   bool fetch(const platform::ClipboardFormat& format, std::vector<uint8_t>* bytes);
+  // The owner's data of a target named by its atom's name, converted at a server time (0: now)
+  // and read whole; false when there is none or it is larger than `limit` bytes.
+  bool fetchTarget(const std::string& target, unsigned long time, size_t limit,
+                   std::vector<uint8_t>* bytes);
+  // The targets offered, in order, and the server time the selection was taken at.
+  std::vector<XId> offeredTargets() const;
+  unsigned long ownedSince() const { return ownedSince_; }
+  // Gives the selection up (if held) and forgets what was offered.
+  void release();
   // Selection requests and clears, and the property changes of transfers; true when the event
   // was one of them (nothing else then needs to see it).
   bool handleEvent(_XEvent& event);
@@ -66,7 +80,7 @@ class X11Clipboard {
                     int timeoutMs);
   XId foreignOwner();
   // The owner's conversion of the selection to a target, read whole (pieces included).
-  bool convert(XId target, XId* type, Bytes* bytes);
+  bool convert(XId target, unsigned long time, size_t limit, XId* type, Bytes* bytes);
   bool readProperty(XId* type, int* format, Bytes* bytes);
   std::vector<XId> foreignTargets();
   void answer(const _XEvent& request);
@@ -78,6 +92,7 @@ class X11Clipboard {
   XId root_;
   XId window_ = 0;
   size_t chunk_ = 0;
+  bool forDrags_ = false;
   bool owned_ = false;
   unsigned long ownedSince_ = 0;
   std::vector<Offered> offered_;
@@ -86,7 +101,7 @@ class X11Clipboard {
   int piecewiseReceived_ = 0;
   struct {
     XId clipboard, targets, multiple, timestamp, incr, utf8String, text, imageBmp, atomPair,
-        incoming, timeProbe;
+        incoming, timeProbe, textPlainUtf8, textPlain;
   } atoms_{};
 };
 

@@ -199,7 +199,9 @@ void X11Driver::updateGrab() {
   }
   // Events over our own windows still reach them (owner events); everything else goes to the
   // capturing window, or to the confining one.
-  Window grabWindow = capture ? capture->xwin : confineWindow_;
+  // A capturing window that is not on the screen (the drag loop's) cannot be grabbed for: the
+  // root window holds the grab for it, and core still sends the events to the capture.
+  Window grabWindow = capture ? (capture->viewable ? capture->xwin : root_) : confineWindow_;
   int status = XGrabPointer(display_, grabWindow, True, kGrabEvents, GrabModeAsync, GrabModeAsync,
                             confined_ ? confineWindow_ : None, currentCursor_, CurrentTime);
   grabbed_ = status == GrabSuccess;

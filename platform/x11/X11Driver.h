@@ -143,6 +143,15 @@ class X11Driver : public platform::Driver {
   XId glWindow(uint64_t surface) const;
   // The CLIPBOARD selection's side of the driver (X11Clipboard.cpp), made on first use.
   X11Clipboard& clipboard();
+  // XDND with other programs (X11Dnd.cpp); drags carry their data in XdndSelection, made on
+  // first use.
+  void setDropAware(platform::NativeWindowId id, bool on) override;
+  bool fetchDropData(const std::string& type, size_t limit, std::vector<uint8_t>* bytes) override;
+  void dragBegin(const std::vector<platform::ClipboardItem>& items) override;
+  DragStatus dragMove(int x, int y, uint32_t action) override;
+  DragStatus dragStatus() override;
+  uint32_t dragEnd(bool drop) override;
+  X11Clipboard& dragSelection();
 
  private:
   friend std::unique_ptr<X11Driver> Open(const Options& options);
@@ -268,6 +277,50 @@ class X11Driver : public platform::Driver {
   X11GLState& gl();
   bool handleGLExpose(XId xwin);
 
+  // X11Dnd.cpp
+  struct DndAtoms {
+    XId aware = 0, enter = 0, position = 0, status = 0, leave = 0, drop = 0, finished = 0,
+        typeList = 0, actionCopy = 0, actionMove = 0, actionLink = 0;
+  };
+  // Another program's drag over one of our windows.
+  struct DropIn {
+    XId source = 0;
+    int version = 0;
+    platform::NativeWindowId top = 0;
+    XId topX = 0;
+    unsigned long time = 0;  // of the drop, for converting its data
+    bool dropping = false;
+  };
+  // Our drag over another program's window.
+  struct DragOut {
+    bool active = false;
+    std::vector<XId> types;
+    XId target = 0;
+    int version = 0;
+    int x = 0, y = 0;
+    uint32_t action = 0;
+    int sentX = -1, sentY = -1;
+    uint32_t sentAction = 0;
+    bool waitingStatus = false;  // a position is unanswered
+    bool queued = false;         // a newer one waits for that answer
+    DragStatus status;
+    bool finished = false;
+    uint32_t finishedAction = 0;
+  };
+  void initDnd();
+  XId actionAtom(uint32_t action) const;
+  uint32_t actionOf(XId atom) const;
+  void sendDnd(XId to, XId type, long l0, long l1, long l2, long l3, long l4);
+  std::vector<std::string> offeredTypes(const _XEvent& enter);
+  void handleDropMessage(WindowState& w, const _XEvent& message);
+  XId dropWindowAt(int x, int y, bool* ours, int* version);
+  void sendPosition();
+  void leaveTarget();
+  void handleDragAnswer(const _XEvent& message);
+  bool waitForDrag(bool (*done)(const DragOut&), int timeoutMs);
+  // The protocol's client messages; true when the event was one.
+  bool handleDnd(_XEvent& event);
+
   // X11Cursor.cpp
   XId cursorFor(platform::CursorShape shape);
   void defineCursor(XId xwin);
@@ -328,6 +381,10 @@ class X11Driver : public platform::Driver {
   platform::NativeWindowId keyboardGrab_ = 0;  // an open menu holds the keyboard
 
   std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<X11Clipboard> dragSelection_;
+  DndAtoms dnd_;
+  DropIn dropIn_;
+  DragOut dragOut_;
 };
 
 // Windows the window manager is kept away from: pop-ups that never take activation.

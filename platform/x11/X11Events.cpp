@@ -51,6 +51,8 @@ void X11Driver::handleEvent(XEvent& event) {
   if (im_ && XFilterEvent(&event, None)) return;
   if (handleShmCompletion(event)) return;
   if (clipboard_ && clipboard_->handleEvent(event)) return;
+  if (dragSelection_ && dragSelection_->handleEvent(event)) return;
+  if (handleDnd(event)) return;
   switch (event.type) {
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -66,7 +68,11 @@ void X11Driver::handleEvent(XEvent& event) {
     default:
       break;
   }
-  if (event.xany.window == root_) {
+  const bool pointerEvent = event.type == MotionNotify || event.type == ButtonPress ||
+                            event.type == ButtonRelease || event.type == EnterNotify;
+  // Pointer events come to the root window while it holds the capture for a window of ours that
+  // is not on the screen (the drag loop's).
+  if (event.xany.window == root_ && !pointerEvent) {
     if (event.type == ConfigureNotify) readScreen();
     return;
   }
@@ -74,8 +80,7 @@ void X11Driver::handleEvent(XEvent& event) {
     handleKey(event);
     return;
   }
-  if (event.type == MotionNotify || event.type == ButtonPress || event.type == ButtonRelease ||
-      event.type == EnterNotify) {
+  if (pointerEvent) {
     // The pointer is reported in screen coordinates, over whichever of our windows (or the
     // confining window) it is; core decides which window it is for.
     int x = event.type == MotionNotify  ? event.xmotion.x_root
