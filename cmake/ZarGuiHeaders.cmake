@@ -15,6 +15,7 @@ set(ZAR_INTERNAL_HEADER_PATTERNS
   "^platform/x11/"                 # the X11 driver: X headers and macros stay in its .cpp files
   "^platform/core/CoreState\\.h$"  # the window manager's own tables
   "^platform/core/MenuState\\.h$"  # the menu engine's own records
+  "^platform/core/ForeignDropData\\.h$"  # what other programs drop, as the target side reads it
   "^platform/win/HandleTable\\.h$"
   "_internal\\.h$"
   "^app/ResourceTextFormat\\.h$"

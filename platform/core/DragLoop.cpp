@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Clipboard.h"
+#include "platform/core/CoreInspect.h"
 #include "platform/core/CoreState.h"
 #include "platform/core/ForeignDropData.h"
 #include "platform/win/constants.h"
@@ -234,7 +235,12 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
     if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
       // A driver that can deliver nothing more (a headless run without scripted input) or a
       // tracker that is gone ends the drag as a cancel.
-      if (!Find(tracker) || !Drv().wait(-1)) {
+      // Timers go on meanwhile: the wait ends when the next one is due.
+      bool anyTimer = false;
+      const uint64_t due = NextTimerDue(&anyTimer);
+      const uint64_t now = Now();
+      const int64_t timeout = !anyTimer ? -1 : due > now ? static_cast<int64_t>(due - now) : 0;
+      if (!Find(tracker) || !Drv().wait(timeout)) {
         loop.Cancel();
         break;
       }

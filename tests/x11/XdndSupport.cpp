@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 
 #include "platform/win/kernel.h"
+
+extern char** environ;
 
 namespace zar::x11test {
 
@@ -114,6 +117,75 @@ std::string RunInChild(const std::function<std::string()>& script,
   int status = 0;
   waitpid(pid, &status, 0);
   return out;
+}
+
+SpawnedProgram::SpawnedProgram(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (argv.empty() || pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (pid <= 0) {
+    close(fds[0]);
+    return;
+  }
+  pid_ = pid;
+  out_ = fds[0];
+  fcntl(out_, F_SETFL, O_NONBLOCK);
+}
+
+SpawnedProgram::~SpawnedProgram() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (out_ >= 0) close(out_);
+}
+
+std::string SpawnedProgram::ReadLine(const std::function<void()>& pump, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (out_ >= 0) {
+    const size_t newline = buffered_.find('\n');
+    if (newline != std::string::npos) {
+      std::string line = buffered_.substr(0, newline);
+      buffered_.erase(0, newline + 1);
+      return line;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return "";
+    pump();
+    pollfd fd{out_, POLLIN, 0};
+    poll(&fd, 1, 5);
+    char buffer[256];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n > 0) buffered_.append(buffer, static_cast<size_t>(n));
+    if (n == 0) break;
+  }
+  return "";
+}
+
+int SpawnedProgram::Wait(const std::function<void()>& pump, int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return -1;  // the destructor ends it
+    pump();
+  }
 }
 
 }  // namespace zar::x11test

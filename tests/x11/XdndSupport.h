@@ -42,4 +42,24 @@ class RecordingDropTarget : public IDropTarget {
 std::string RunInChild(const std::function<std::string()>& script,
                        const std::function<void()>& pump, int timeoutMs = 20000);
 
+// Another program of ours on the test server, its output read line by line while `pump` keeps
+// this process's driver answering.
+class SpawnedProgram {
+ public:
+  explicit SpawnedProgram(const std::vector<std::string>& argv);
+  ~SpawnedProgram();
+  SpawnedProgram(const SpawnedProgram&) = delete;
+  SpawnedProgram& operator=(const SpawnedProgram&) = delete;
+  bool started() const { return pid_ > 0; }
+  // The next line of its output (without the newline); "" when it ends or times out first.
+  std::string ReadLine(const std::function<void()>& pump, int timeoutMs = 10000);
+  // Its exit status (-1: killed after the time-out or not started).
+  int Wait(const std::function<void()>& pump, int timeoutMs = 10000);
+
+ private:
+  int pid_ = -1;
+  int out_ = -1;
+  std::string buffered_;
+};
+
 }  // namespace zar::x11test
