@@ -46,22 +46,6 @@ void FreeAll(std::map<UINT, HGLOBAL>* blocks) {
   blocks->clear();
 }
 
-HGLOBAL NewBlock(const uint8_t* bytes, size_t size) {
-  // A zero-byte movable block would have no memory to lock.
-  HGLOBAL block = GlobalAlloc(size ? GMEM_MOVEABLE : GMEM_FIXED, size);
-  if (!block) return nullptr;
-  if (size) {
-    void* p = GlobalLock(block);
-    if (!p) {
-      GlobalFree(block);
-      return nullptr;
-    }
-    std::memcpy(p, bytes, size);
-    GlobalUnlock(block);
-  }
-  return block;
-}
-
 bool BlockBytes(HGLOBAL block, std::vector<uint8_t>* out) {
   const SIZE_T size = GlobalSize(block);
   out->clear();
@@ -96,14 +80,14 @@ bool SystemFormatOf(const ClipboardState& clip, UINT format, zar::platform::Clip
 HGLOBAL BlockFromSystem(UINT format, const std::vector<uint8_t>& bytes) {
   if (format == CF_TEXT) {
     std::vector<uint8_t> text = Utf8ToClipboardText(bytes.data(), bytes.size());
-    return NewBlock(text.data(), text.size());
+    return zar::core::NewGlobalBlock(text.data(), text.size());
   }
   if (format == CF_DIB) {
     std::vector<uint8_t> dib;
     if (!BmpFileToPackedBitmap(bytes.data(), bytes.size(), &dib)) return nullptr;
-    return NewBlock(dib.data(), dib.size());
+    return zar::core::NewGlobalBlock(dib.data(), dib.size());
   }
-  return NewBlock(bytes.data(), bytes.size());
+  return zar::core::NewGlobalBlock(bytes.data(), bytes.size());
 }
 
 // A block of a format in the form other programs use; false for formats that stay here.
@@ -247,6 +231,20 @@ UINT RegisterClipboardFormatA(LPCSTR name) {
 }
 
 namespace zar::core {
+HGLOBAL NewGlobalBlock(const void* bytes, size_t size) {
+  // A zero-byte movable block would have no memory to lock.
+  HGLOBAL block = GlobalAlloc(size ? GMEM_MOVEABLE : GMEM_FIXED, size);
+  if (!block || !size) return block;
+  void* p = GlobalLock(block);
+  if (!p) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(p, bytes, size);
+  GlobalUnlock(block);
+  return block;
+}
+
 bool ClipboardItemFor(UINT format, HGLOBAL block, platform::ClipboardItem* item) {
   std::vector<uint8_t> bytes;
   if (!item || !block || !BlockBytes(block, &bytes)) return false;
@@ -309,7 +307,7 @@ bool ClipboardPutAsOtherProgram(const std::vector<std::pair<UINT, std::string>>&
   FreeAll(&clip.fetched);
   for (const auto& [format, bytes] : items) {
     if (format == 0) continue;
-    HGLOBAL block = NewBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    HGLOBAL block = zar::core::NewGlobalBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!block) return false;
     auto it = clip.blocks.find(format);
     if (it != clip.blocks.end()) GlobalFree(it->second);

@@ -23,6 +23,9 @@ bool ClipboardPutAsOtherProgram(const std::vector<std::pair<UINT, std::string>>&
 void ClipboardHoldAsOtherProgram(bool held);
 // The whole block the clipboard holds for a format, whether open or not; false without one.
 bool ClipboardBlockBytes(UINT format, std::string* bytes);
+// A movable global block holding a copy of the bytes (a fixed empty one for none); null when
+// memory is short.
+HGLOBAL NewGlobalBlock(const void* bytes, size_t size);
 // A global block of a format in the form other programs use (as the clipboard offers it to
 // them); false for a format that stays inside the program or a block that is not one of it.
 bool ClipboardItemFor(UINT format, HGLOBAL block, platform::ClipboardItem* item);

@@ -25,31 +25,24 @@ using namespace zar::core;
 
 namespace {
 
-HGLOBAL NewBlock(const void* bytes, size_t size) {
-  HGLOBAL block = GlobalAlloc(size ? GMEM_MOVEABLE : GMEM_FIXED, size);
-  if (!block || !size) return block;
-  void* p = GlobalLock(block);
-  if (!p) {
-    GlobalFree(block);
-    return nullptr;
+// QueryInterface of an object with one interface besides the base one.
+template <typename Interface>
+HRESULT QueryOne(Interface* self, REFIID riid, const IID& own, void** object) {
+  if (!object) return E_POINTER;
+  if (riid == own || riid == IID_IUnknown) {
+    *object = self;
+    self->AddRef();
+    return S_OK;
   }
-  std::memcpy(p, bytes, size);
-  GlobalUnlock(block);
-  return block;
+  *object = nullptr;
+  return E_NOINTERFACE;
 }
 
 class FormatEnumerator : public IEnumFORMATETC {
  public:
   FormatEnumerator(std::vector<FORMATETC> formats, size_t at) : formats_(std::move(formats)), at_(at) {}
   HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IEnumFORMATETC || riid == IID_IUnknown) {
-      *object = static_cast<IEnumFORMATETC*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryOne<IEnumFORMATETC>(this, riid, IID_IEnumFORMATETC, object);
   }
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
@@ -97,14 +90,7 @@ class ForeignDataObject : public IDataObject {
   }
 
   HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IDataObject || riid == IID_IUnknown) {
-      *object = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryOne<IDataObject>(this, riid, IID_IDataObject, object);
   }
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
@@ -128,14 +114,14 @@ class ForeignDataObject : public IDataObject {
     if (f->format == CF_UNICODETEXT) {
       std::u16string text = DropTextToUtf16(bytes->data(), bytes->size());
       text.push_back(u'\0');
-      block = NewBlock(text.data(), text.size() * sizeof(char16_t));
+      block = NewGlobalBlock(text.data(), text.size() * sizeof(char16_t));
     } else if (f->format == CF_TEXT) {
       size_t n = 0;
       while (n < bytes->size() && (*bytes)[n]) ++n;
       const std::vector<uint8_t> text = Utf8ToClipboardText(bytes->data(), n);
-      block = NewBlock(text.data(), text.size());
+      block = NewGlobalBlock(text.data(), text.size());
     } else {
-      block = NewBlock(bytes->data(), bytes->size());
+      block = NewGlobalBlock(bytes->data(), bytes->size());
     }
     if (!block) return E_OUTOFMEMORY;
     *medium = STGMEDIUM{TYMED_HGLOBAL, block, nullptr};

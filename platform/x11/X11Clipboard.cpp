@@ -105,19 +105,19 @@ XId X11Clipboard::intern(const char* name, bool onlyIfExists) {
   return XInternAtom(display_, name, onlyIfExists ? True : False);
 }
 
-bool X11Clipboard::waitForEvent(Bool (*match)(Display*, XEvent*, XPointer), void* arg,
-                                XEvent* out, int timeoutMs) {
+bool WaitForEvent(Display* display, Bool (*match)(Display*, XEvent*, XPointer), void* arg,
+                  XEvent* out, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     // Only the awaited event is taken; every other one stays queued for the event loop.
-    if (XCheckIfEvent(display_, out, match, static_cast<XPointer>(arg))) return true;
+    if (XCheckIfEvent(display, out, match, static_cast<XPointer>(arg))) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
     if (left <= 0) return false;
-    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
     poll(&fd, 1, static_cast<int>(std::min<long long>(left, 50)));
-    XEventsQueued(display_, QueuedAfterReading);
+    XEventsQueued(display, QueuedAfterReading);
   }
 }
 
@@ -126,7 +126,7 @@ unsigned long X11Clipboard::serverTime() {
   XChangeProperty(display_, window_, atoms_.timeProbe, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
   EventMatch match{PropertyNotify, window_, atoms_.timeProbe};
   XEvent event;
-  if (!waitForEvent(MatchEvent, &match, &event, kReplyTimeoutMs)) return CurrentTime;
+  if (!WaitForEvent(display_, MatchEvent, &match, &event, kReplyTimeoutMs)) return CurrentTime;
   return event.xproperty.time;
 }
 
@@ -235,7 +235,7 @@ bool X11Clipboard::convert(XId target, unsigned long time, size_t limit, XId* ty
   EventMatch selection{SelectionNotify, window_, atoms_.clipboard};
   XEvent event;
   for (;;) {
-    if (!waitForEvent(MatchEvent, &selection, &event, kReplyTimeoutMs)) return false;
+    if (!WaitForEvent(display_, MatchEvent, &selection, &event, kReplyTimeoutMs)) return false;
     if (event.xselection.target == target) break;  // a late answer to an earlier request
   }
   if (event.xselection.property == None) return false;
@@ -247,7 +247,7 @@ bool X11Clipboard::convert(XId target, unsigned long time, size_t limit, XId* ty
   Bytes whole;
   EventMatch piece{PropertyNotify, window_, atoms_.incoming};
   for (;;) {
-    if (!waitForEvent(MatchEvent, &piece, &event, kReplyTimeoutMs)) return false;
+    if (!WaitForEvent(display_, MatchEvent, &piece, &event, kReplyTimeoutMs)) return false;
     Bytes part;
     if (!readProperty(type, &format, &part)) return false;
     // The change that announced INCR itself, seen after the property was deleted.
@@ -258,7 +258,7 @@ bool X11Clipboard::convert(XId target, unsigned long time, size_t limit, XId* ty
       whole.clear();
       whole.shrink_to_fit();
       for (;;) {
-        if (!waitForEvent(MatchEvent, &piece, &event, kReplyTimeoutMs)) break;
+        if (!WaitForEvent(display_, MatchEvent, &piece, &event, kReplyTimeoutMs)) break;
         if (!readProperty(type, &format, &part)) break;
         if (*type != None && part.empty()) break;
       }

@@ -22,6 +22,11 @@ namespace zar::x11 {
 
 using XId = unsigned long;
 
+// Takes the first queued event that `match` picks (Xlib's predicate: Bool, XPointer), reading
+// from the connection until it comes or the time-out passes; every other event stays queued.
+bool WaitForEvent(_XDisplay* display, int (*match)(_XDisplay*, _XEvent*, char*), void* arg,
+                  _XEvent* out, int timeoutMs);
+
 class X11Clipboard {
  public:
   // A drag's selection (`forDrags`) also names text by its MIME types, and losing it tells core
@@ -76,8 +81,6 @@ class X11Clipboard {
   XId intern(const char* name, bool onlyIfExists = false);
   // A server timestamp, from a property change on our window.
   unsigned long serverTime();
-  bool waitForEvent(int (*match)(_XDisplay*, _XEvent*, char*), void* arg, _XEvent* out,
-                    int timeoutMs);
   XId foreignOwner();
   // The owner's conversion of the selection to a target, read whole (pieces included).
   bool convert(XId target, unsigned long time, size_t limit, XId* type, Bytes* bytes);

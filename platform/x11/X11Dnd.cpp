@@ -4,8 +4,6 @@
 // XdndSelection. Source side: while a drag of ours is over another program's XdndAware window,
 // that window hears enter, position, leave and drop, and our XdndSelection (the same selection
 // code as the clipboard's) answers its requests for the data.
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -347,18 +345,14 @@ bool X11Driver::waitForDrag(bool (*done)(const DragOut&), int timeoutMs) {
   Pending pending{dragSelection().window(), dnd_.status, dnd_.finished};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (usable() && !done(dragOut_)) {
-    XEvent event;
-    if (XCheckIfEvent(display_, &event, DropWaitEvents, reinterpret_cast<XPointer>(&pending))) {
-      handleEvent(event);
-      continue;
-    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
-    if (left <= 0) return false;
-    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(std::min<long long>(left, 50)));
-    XEventsQueued(display_, QueuedAfterReading);
+    XEvent event;
+    if (left <= 0 ||
+        !WaitForEvent(display_, DropWaitEvents, &pending, &event, static_cast<int>(left)))
+      return false;
+    handleEvent(event);
   }
   return done(dragOut_);
 }
