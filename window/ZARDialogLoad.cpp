@@ -4,7 +4,8 @@
 // The file is outside input. Every number read from it is checked before it is used: the record
 // offset and every length must stay inside the file, the header length must cover exactly the
 // fields that precede the control records, texts hold at most 10,000 units, window sides lie in
-// 1 to kMaxWindowSide, and the control count cannot exceed what the rest of the file could hold.
+// 1 to kMaxWindowSide (minimum sides in 0 to kMaxWindowSide, or -1), and the control count
+// cannot exceed what the rest of the file could hold.
 // Each control reads its record from a stream of that record's body alone, so no class can read
 // past its record, whatever it believes its fields to be.
 #include <cstdint>
@@ -127,6 +128,9 @@ bool ZARDialog::LoadDialogResources() {
     SetWindowTextA(caption.data());
   }
   if (width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide) return false;
+  // A minimum is a window side too (the window grows to it at once), or -1 for the default.
+  for (int side : {minWidth, minHeight})
+    if (side < -1 || side > kMaxWindowSide) return false;
 
   if (minWidth == -1) minWidth = (m_nFlags & FlagFrame) ? 12 : 0;
   if (minHeight == -1)

@@ -138,6 +138,9 @@ TEST_F(MalformedTest, EachFaultFailsCleanly) {
       {15, false, "", "negative control count"},
       {16, true, "3", "bodies cut short"},
       {17, false, "", "header cut short by the end of the file"},
+      {18, false, "", "minimum size beyond the largest window"},
+      {19, false, "", "minimum size whose buffer overflows"},
+      {20, false, "", "negative minimum width other than the default"},
       {-5, false, "", "negative dialog number"},
       {40000, false, "", "dialog number past the offset table"},
   };
