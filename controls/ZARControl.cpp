@@ -43,13 +43,21 @@ ZARControl::ZARControl(ZARDialog* dialog, FILE* file, int defaultAlign) : m_pPar
                     ReadInt(file, &right) && ReadInt(file, &bottom) &&
                     ReadInt(file, &m_nFlags) && ReadInt(file, &align) && ReadInt(file, &font) &&
                     ReadText(file, &m_strText) && ReadText(file, &m_strTooltip);
-  m_rect.SetRect(left, top, right, bottom);
+  // The class's constructor goes on laying itself out from the rectangle, even of a record it
+  // then drops: one out of range is never kept.
+  bool inRange = true;
+  for (int edge : {left, top, right, bottom})
+    inRange = inRange && edge >= -kMaxCoordinate && edge <= kMaxCoordinate;
+  if (inRange)
+    m_rect.SetRect(left, top, right, bottom);
+  else
+    MarkRecordBroken();
   m_nTextAlign = (align >= 0 && align <= 2) ? align : defaultAlign;
   m_bVisible = (m_nFlags & StyleHidden) == 0;
   m_bEnabled = (m_nFlags & StyleDisabled) == 0;
   m_nRedraw = RedrawNever;
   m_pParentControl = nullptr;
-  if (!read) return;  // a broken record joins no dialog
+  if (!read || m_bRecordBroken) return;  // a broken record joins no dialog
   m_pFont = FontOf(font);
   if (m_pParentDialog) {
     m_pParentDialog->AddControl(this);

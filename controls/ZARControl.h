@@ -45,9 +45,13 @@ class ZARControl {
   enum { PosKeepPosition = 1, PosKeepSize = 2, PosNoErase = 4 };
   // A text or tooltip holds at most this many units, its terminator included.
   static constexpr int kMaxTextUnits = 10000;
+  // A record's rectangle has every edge within this distance of the dialog's origin (twice the
+  // largest window's side), so that no control's layout arithmetic leaves the int range.
+  static constexpr int kMaxCoordinate = 16384;
 
   // Reads the common control record from the stream, then registers the control with the dialog
-  // (AddControl). A record alignment other than 0, 1 or 2 gives `defaultAlign`.
+  // (AddControl). A record alignment other than 0, 1 or 2 gives `defaultAlign`; an edge beyond
+  // kMaxCoordinate breaks the record.
   ZARControl(ZARDialog* dialog, FILE* file, int defaultAlign);
   // A control built by the program; the caller adds it to the dialog.
   ZARControl(ZARDialog* dialog, int id, const ZARRect& rect, int fontIndex, int textAlign,

@@ -34,9 +34,10 @@ cp "$sets/dialogs.zrd" fuzz/corpus/zrd/dialogs
 cp "$sets/dialogs_malformed.zrd" fuzz/corpus/zrd/dialogs_malformed
 # The passive controls and nested groups, the buttons, the edit fields, the scroll bars and
 # sliders, the multi-line fields, the combo boxes, the progress bars and user displays, the tab
-# controls, the list boxes, the up-down fields and buttons and the multi-command buttons
-# (templates of the asan preset's fixtures).
-for name in passive_controls buttons edit multiline combo scroll progress tabs listbox updown multibuttons; do
+# controls, the list boxes, the up-down fields and buttons, the multi-command buttons and every
+# family at the bound of a record's coordinates (templates of the asan preset's fixtures).
+for name in passive_controls buttons edit multiline combo scroll progress tabs listbox updown multibuttons \
+    control_geometry; do
   if [ -e "build/asan/tests/zr/$name.zrd" ]; then
     cp "build/asan/tests/zr/$name.zrd" "fuzz/corpus/zrd/$name"
   else

@@ -190,10 +190,11 @@ TEST_F(PassiveControls, SeparatorsDrawTheirRuleWhereTheLayoutPutsIt) {
 
 TEST_F(PassiveControls, RecordsWithNothingToDrawLoadAndDrawNothing) {
   auto dialog = Open(3);
-  // The label without its colour bytes (70), the label with a text beyond the limit (71) and the
-  // group with a negative count (72) are refused; so is the group nested 33 deep, and with it
-  // the rest of its nesting. Everything else is there.
-  std::string expected = "60 61 62 63 64 65 66 67 68 80 81 82 83 84 85";
+  // The label without its colour bytes (70), the label with a text beyond the limit (71), the
+  // group with a negative count (72) and the controls whose rectangles reach beyond the
+  // coordinates a record may hold (80 to 85) are refused; so is the group nested 33 deep, and
+  // with it the rest of its nesting. Everything else is there.
+  std::string expected = "60 61 62 63 64 65 66 67 68";
   for (int id = 200; id < 232; ++id) expected += " " + std::to_string(id);
   expected += " 99";
   EXPECT_EQ(Ids(*dialog), expected);
