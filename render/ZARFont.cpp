@@ -78,7 +78,7 @@ void ZARFont::Build(const unsigned char* file, size_t fileSize, bool unicodeExtr
   const unsigned char* r = file + record;
   const int32_t height = static_cast<int32_t>(ReadU32(r));
   const uint64_t blockSize = ReadU32(r + kBlockSizeAt);
-  if (height < 0 || blockSize > fileSize - record - kBlockAt) return;
+  if (height < 0 || height > kMaxFontHeight || blockSize > fileSize - record - kBlockAt) return;
 
   m_nHeight = height;
   m_pGlyphData = std::make_unique<unsigned char[]>(static_cast<size_t>(blockSize));

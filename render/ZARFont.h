@@ -48,6 +48,9 @@ class ZARFont {
 
   // No advance width is taken above this; it keeps sums of widths within int for long texts.
   static constexpr int kMaxCharWidth = 0xFFFF;
+  // A record of a taller font holds no font (the largest window's side: such a glyph is never
+  // seen whole); it keeps the line heights and steps that controls add up within int.
+  static constexpr int kMaxFontHeight = 8192;
 
  protected:
   friend class ZARApplication;
