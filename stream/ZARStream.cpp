@@ -208,6 +208,16 @@ void ZARStream::OpenFile(EStreamType type, const unsigned short* fileName) {
   HANDLE file = ZARCreateFile(fileName, access, 0, nullptr, disposition,
                               FILE_ATTRIBUTE_ARCHIVE | FILE_FLAG_RANDOM_ACCESS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
+  // Positions are 32-bit: an existing file larger than that could be read only in part, as if
+  // it ended early (its size seen modulo 4 GiB). It does not open.
+  DWORD high = 0;
+  SetLastError(NO_ERROR);
+  const DWORD low = ::GetFileSize(file, &high);
+  const bool sized = !(low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR);
+  if (sized && (high != 0 || low > static_cast<DWORD>(INT_MAX))) {
+    CloseHandle(file);
+    return;
+  }
   m_handle = file;
 
   if (type == StreamFileWrite || type == StreamFileCreate) {

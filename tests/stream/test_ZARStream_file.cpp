@@ -1,6 +1,7 @@
 // File streams: how each type opens its file, the end of the data, emptying, deleting, and the
 // progress display.
 #include <filesystem>
+#include <fstream>
 
 #include "StreamTestSupport.h"
 
@@ -59,6 +60,46 @@ TEST_F(ZARStreamFile, AStreamThatDidNotOpenTransfersNothingAndIsAtItsEnd) {
   EXPECT_FALSE(TestFileExists(W(Path("missing"))));
   WriteFileBytes(Path("present"), {});
   EXPECT_TRUE(TestFileExists(W(Path("present"))));
+}
+
+// Positions are 32-bit: an existing file larger than that does not open for reading or updating
+// (it would be read only in part, as if it ended early), and is left as it was; one of the
+// largest size opens. The files are sparse: they take no room on disk.
+TEST_F(ZARStreamFile, AnExistingFileLargerThanThePositionsReachDoesNotOpen) {
+  const struct Case {
+    unsigned long long size;
+    bool opens;
+  } sizes[] = {
+      {0x7FFFFFFFull, true},
+      {0x80000000ull, false},
+      {0xFFFFFFFFull, false},
+      {0x100000008ull, false},  // seen as 8 bytes when only the low 32 bits are read
+  };
+  for (const Case& c : sizes) {
+    for (EStreamType type : {StreamFileRead, StreamFileReadRaw, StreamFileUpdate, StreamFileUpdateRaw}) {
+      SCOPED_TRACE(testing::Message() << "size " << c.size << ", type " << type);
+      const std::string path = Path("large.bin");
+      WriteFileBytes(path, {255, 2, 0, 5, 0, 0, 0});
+      std::filesystem::resize_file(path, c.size);
+      {
+        ZARStream s(type, W(path));
+        EXPECT_EQ(s.FileExists(), c.opens);
+        int v = 0;
+        const bool marked = type == StreamFileRead || type == StreamFileUpdate;
+        if (!marked) s.Seek(1, 0);
+        EXPECT_EQ(s.ReadInt(v), c.opens);
+        EXPECT_EQ(v, c.opens ? 5 : 0);
+        if (c.opens) {
+          EXPECT_EQ(s.GetFileSize(), 0x7FFFFFFF);
+        }
+      }
+      EXPECT_EQ(std::filesystem::file_size(path), c.size);
+      Bytes head(7);
+      std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head.data()), 7);
+      EXPECT_EQ(head, Bytes({255, 2, 0, 5, 0, 0, 0}));
+      std::filesystem::remove(path);
+    }
+  }
 }
 
 TEST_F(ZARStreamFile, EndOfFileComesWithTheLastByteOrAShortRead) {
