@@ -33,6 +33,12 @@ void CopyOut(const ZARString& text, unsigned short* buffer, int size) {
   buffer[size - 1] = 0;
 }
 
+// The dialog's window timer whose platform timer is the control's identifier, in unsigned
+// arithmetic as the platform's ids are: an identifier from a record may be any 32-bit value.
+int WindowTimerOf(int id) {
+  return static_cast<int>(static_cast<unsigned>(id) - static_cast<unsigned>(ZARWnd::kTimerOffset));
+}
+
 }  // namespace
 
 ZAR_CONTROL_FAMILY(Control) { factory.Register(1, &ZARControl::CreateFromResource); }
@@ -291,12 +297,12 @@ void ZARControl::LoseFocus(bool moveOn) {
 void ZARControl::OnKillFocus() {}
 
 void ZARControl::SetTimer(int ms) {
-  if (m_pParentDialog) m_pParentDialog->SetTimer(m_nID - ZARWnd::kTimerOffset, ms);
+  if (m_pParentDialog) m_pParentDialog->SetTimer(WindowTimerOf(m_nID), ms);
 }
 
 bool ZARControl::KillTimer() {
   return m_pParentDialog && m_pParentDialog->IsWindow() &&
-         m_pParentDialog->KillTimer(m_nID - ZARWnd::kTimerOffset);
+         m_pParentDialog->KillTimer(WindowTimerOf(m_nID));
 }
 
 bool ZARControl::OnLButtonDown(unsigned, ZARPoint) {

@@ -3,6 +3,8 @@
 // control record.
 #include "controls/ZARControl.h"
 
+#include <climits>
+
 #include "tests/window/DialogTestSupport.h"
 
 namespace zar::dlgtest {
@@ -190,6 +192,15 @@ TEST_F(ControlTest, CaptureAndTimersGoThroughTheDialog) {
   EXPECT_TRUE(ticking->KillTimer());
   bench_.Advance(300);
   EXPECT_EQ(ticking->ticks, 3);
+  // An identifier from a record may be any 32-bit value: its timer is set and killed without
+  // leaving the int range.
+  for (int id : {INT_MIN, INT_MIN + 59999, -1, INT_MAX}) {
+    auto* far = new Ticking(open.get(), id, ZARRect(0, 0, 1, 1));
+    open->AddControl(far);
+    far->SetTimer(100);
+    bench_.Advance(150);
+    EXPECT_TRUE(far->KillTimer()) << id;
+  }
   TestDialog windowless(-1);
   ZARControl* orphan = new ZARControl(&windowless, 5, ZARRect(0, 0, 1, 1), 0, 0, 0);
   windowless.AddControl(orphan);
